@@ -1,0 +1,23 @@
+// The capture tool's modes: each renders part of the intro to files without a screen and
+// returns the process exit code (0 on success). A mode that fails writes one clear line to
+// stderr and leaves no partial file under the final name.
+#pragma once
+
+#include <string>
+
+namespace capture {
+
+// The whole song as a 16-bit stereo 44,100 Hz WAV file.
+int writeSongWav(const std::string& path);
+
+// Every rendered note of every instrument as mono float WAV files under dir/left and dir/right.
+int writeRenderedNotes(const std::string& dir);
+
+// The frame the intro shows at timeline value t as a 1920x1080 RGB PNG; fluid steps before t
+// run as if frames came at `fps`.
+int writeFrame(int t, int fps, const std::string& path);
+
+// Frames at a fixed rate from t0 to t1 as a numbered PNG sequence in dir.
+int writeFrames(const std::string& dir, int fps, int t0, int t1);
+
+} // namespace capture

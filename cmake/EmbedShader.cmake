@@ -1,0 +1,8 @@
+# Script mode: writes OUT, a C++ file defining `extern const char NAME[]` with the bytes of IN
+# and a terminating zero. Bytes are written as numbers so no text in a shader can end the string.
+file(READ ${IN} hex HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
+file(WRITE ${OUT} "// Generated from ${IN}; edit that file instead.\n"
+                  "extern const char ${NAME}[];\n"
+                  "extern const char ${NAME}[] = {\n    ${bytes}0x00};\n")

@@ -1,0 +1,56 @@
+// The seam between the intro and the operating system: the few services the intro asks of a
+// platform (a fullscreen GL screen, caption glyphs, a clock, input, audio, the end of the
+// process). Each backend folder (win32/, sdl/) implements all of it; nothing above the seam
+// includes a system header or knows which backend runs.
+// Every function is called from the main thread only. None allocates after start-up.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Switches the display to 1920x1080, opens the fullscreen window with a current
+// compatibility-profile GL context and hides the cursor. Stops the process through fatal()
+// when no usable GL context can be had; a refused mode change is not fatal.
+void openScreen();
+
+// Opens a 1920x1080 GL context without a screen (capture tool and tests). Framebuffer
+// screenFramebuffer() then stands for the window. Stops through fatal() when no context.
+void openOffscreen();
+
+// The framebuffer that plays the window's part: 0 where the window is 1920x1080, otherwise an
+// offscreen 1920x1080 framebuffer that present() scales onto the window.
+unsigned screenFramebuffer();
+
+// Fills display lists base .. base+127 with the caption font's glyphs for codes 0-127: filled
+// flat outlines in z = 0, em square 1.0, each list ending with its advance translation.
+// A missing font face leaves the closest substitute's glyphs; no glyphs at all is not fatal.
+void buildGlyphLists(unsigned base);
+
+// The address of a GL entry point by name, or null when the context does not offer it.
+void* glProc(const char* name);
+
+// The system's millisecond counter; wraps modulo 2^32.
+std::uint32_t milliseconds();
+
+// Shows the finished frame.
+void present();
+
+// Looks at the window system's pending events without acting on any.
+void peekEvents();
+
+// True when Esc is down or was pressed since the last call.
+bool escapePressed();
+
+// Starts playing `frames` interleaved 16-bit stereo frames at 44,100 Hz once, from the first
+// frame, and returns at once. The buffer must outlive the process. No device: no sound.
+void playOnce(const std::int16_t* samples, std::uint32_t frames);
+
+// Ends the process at once with `code`, restoring nothing the intro changed.
+[[noreturn]] void endProcess(int code);
+
+// Reports one line to the user (stderr, or a message box where there is no console) and ends
+// the process with a non-zero code.
+[[noreturn]] void fatal(const char* message);
+
+} // namespace platform
