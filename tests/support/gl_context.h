@@ -1,0 +1,25 @@
+// Headless GL for tests: one offscreen 1920x1080 compatibility-profile context per process,
+// with the framebuffer that stands for the window bound, and read-back of what was drawn.
+// Pixels are in GL order: x from the left, y from the bottom, rows bottom first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace testgl {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// Opens the offscreen context on first use (later calls do nothing but rebind), binds
+// platform::screenFramebuffer() and sets the viewport to 0,0,1920,1080.
+void ensureContext();
+
+// The RGB of one pixel of the bound read framebuffer.
+std::array<std::uint8_t, 3> pixelAt(int x, int y);
+
+// The whole 1920x1080 RGB frame of the bound read framebuffer, bottom row first.
+std::vector<std::uint8_t> readRGB();
+
+} // namespace testgl
