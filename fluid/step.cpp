@@ -1,0 +1,150 @@
+// The fluid step, one call per pass. Each pair's textures are named by their role in the step:
+// `previous` holds the last step's result, `next` is written now.
+#include "fluid/step.h"
+
+#include "driver/glprocs.h"
+#include "fluid/fields.h"
+#include "fluid/fluid.h"
+#include "fluid/pass.h"
+#include "platform/platform.h"
+
+namespace fluid {
+namespace {
+
+using driver::Role;
+
+StepCounters counters;
+
+struct Pair {
+    unsigned previous;
+    unsigned next;
+};
+
+// Successive steps see the index 1, 0, 1, 0, ... and the counter 1, 2, 3, ...
+void advanceCounters() {
+    counters.pingPongIndex -= 1;
+    if (counters.pingPongIndex < 0) counters.pingPongIndex = 1;
+    counters.frameCounter += 1;
+}
+
+Pair pairOf(const unsigned (&textures)[2]) {
+    const int index = counters.pingPongIndex;
+    return {textures[1 - index], textures[index]};
+}
+
+std::uint16_t timeChannel() {
+    return static_cast<std::uint16_t>(counters.frameCounter);
+}
+
+// Both advections trace with last step's velocity, not the one just produced.
+void advectVelocity(const Pair& velocity) {
+    const Fields& f = fields();
+    drawFieldPass({velocity.next,
+                   Role::Advection,
+                   {{{"Velocities", velocity.previous},
+                     {"Data", velocity.previous},
+                     {"Obstacles", f.obstacleField}}},
+                   0},
+                  timeChannel());
+}
+
+void advectDye(const Pair& velocity, const Pair& dye) {
+    const Fields& f = fields();
+    drawFieldPass({dye.next,
+                   Role::Advection,
+                   {{{"Velocities", velocity.previous},
+                     {"Data", dye.previous},
+                     {"Obstacles", f.obstacleField}}},
+                   1},
+                  timeChannel());
+}
+
+void applyBuoyancy(const Pair& velocity, const Pair& dye) {
+    drawFieldPass({fields().buoyantVelocityField,
+                   Role::Buoyancy,
+                   {{{"Data", velocity.next}, {"Color", dye.next}, {}}}},
+                  timeChannel());
+}
+
+void computeDivergence() {
+    const Fields& f = fields();
+    drawFieldPass({f.divergenceField,
+                   Role::Divergence,
+                   {{{"Velocity", f.buoyantVelocityField}, {}, {"Obstacles", f.obstacleField}}}},
+                  timeChannel());
+}
+
+// Jacobi iterations ping-ponging between the two pressure textures. The first starts from last
+// step's final pressure; the count is even, so the final pressure lands in pressureField[0].
+void relaxPressure() {
+    const Fields& f = fields();
+    unsigned m = 0;
+    const unsigned program = driver::program(Role::Pressure);
+    gl::UseProgram(program);
+    setUniform(program, "Pressure", 0);
+    setUniform(program, "Divergence", 1);
+    setUniform(program, "Obstacles", 2);
+    bindOnUnit(2, f.obstacleField);
+    glColor3us(timeChannel(), 0, 0);
+    for (int i = 0; i < kPressureIterations; ++i) {
+        setUniform(program, "Pass", i);
+        attachTarget(f.pressureField[m ^ 1]);
+        bindOnUnit(0, f.pressureField[m]);
+        bindOnUnit(1, f.divergenceField);
+        drawFullScreen();
+        m ^= 1;
+    }
+}
+
+// Writes velocity only: the blue channel keeps the heat that the advection wrote.
+void subtractGradient(const Pair& velocity) {
+    const Fields& f = fields();
+    glColorMask(GL_TRUE, GL_TRUE, GL_FALSE, GL_FALSE);
+    drawFieldPass({velocity.next,
+                   Role::Gradient,
+                   {{{"Velocity", f.buoyantVelocityField},
+                     {"Pressure", f.pressureField[0]},
+                     {"Obstacles", f.obstacleField}}}},
+                  timeChannel());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// The dye replaces the window's picture; the lettering is added on top, saturating.
+void display(const Pair& dye) {
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    const unsigned program = driver::program(Role::Display);
+    gl::UseProgram(program);
+    bindOnUnit(0, dye.next);
+    setUniform(program, "Color", 0);
+    drawFullScreen();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    bindOnUnit(0, fields().obstacleField);
+    drawFullScreen();
+    glDisable(GL_BLEND);
+    gl::UseProgram(0);
+}
+
+} // namespace
+
+const StepCounters& stepCounters() {
+    return counters;
+}
+
+void step() {
+    advanceCounters();
+    const Fields& f = fields();
+    const Pair velocity = pairOf(f.velocityField);
+    const Pair dye = pairOf(f.dyeField);
+
+    bindFluidFramebuffer();
+    advectVelocity(velocity);
+    advectDye(velocity, dye);
+    applyBuoyancy(velocity, dye);
+    computeDivergence();
+    relaxPressure();
+    subtractGradient(velocity);
+    display(dye);
+}
+
+} // namespace fluid
