@@ -1,0 +1,66 @@
+// The frame: every row of the timeline in order, later draws covering earlier ones. Each draw
+// leaves program 0, identity matrices and the screen framebuffer bound behind it.
+#include "driver/frame.h"
+
+#include "driver/captions.h"
+#include "driver/gl.h"
+#include "driver/glprocs.h"
+#include "driver/programs.h"
+#include "driver/timeline.h"
+#include "platform/platform.h"
+
+namespace driver {
+
+void scenePass(unsigned program, int localTime) {
+    if (program == 0) return;
+    gl::UseProgram(program);
+    glColor3us(static_cast<GLushort>(localTime), 0, 0);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    gl::UseProgram(0);
+}
+
+namespace {
+
+void drawRow(const DrawnRow& row) {
+    switch (row.scene) {
+    case Scene::Title:
+        drawFixedCue(kTitle, row.localTime);
+        break;
+    case Scene::Subtitle:
+        drawFixedCue(kSubtitle, row.localTime);
+        break;
+    case Scene::Fluid:
+        // The fluid step plugs in here (one step per frame drawn; it takes no time).
+        break;
+    case Scene::Chart:
+        scenePass(program(Role::Chart), row.localTime);
+        drawChartCaptions(row.localTime);
+        break;
+    case Scene::FirstTextBlock:
+        drawTextBlock(kFirstTextBlock, row.localTime);
+        break;
+    case Scene::SecondTextBlock:
+        drawTextBlock(kSecondTextBlock, row.localTime);
+        break;
+    case Scene::Cube:
+        scenePass(program(Role::Cube), row.localTime);
+        break;
+    case Scene::Credits:
+        drawTextBlock(kCreditsBlock, row.localTime);
+        break;
+    }
+}
+
+} // namespace
+
+void drawFrame(int t) {
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl::UseProgram(0);
+    const DrawnRows drawn = rowsAt(t);
+    for (int i = 0; i < drawn.count; ++i)
+        drawRow(drawn.rows[i]);
+}
+
+} // namespace driver

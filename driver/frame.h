@@ -1,0 +1,15 @@
+// One frame of the intro as a function of the timeline value: clear, walk the scene windows,
+// draw what they select. Shared by the intro's main loop and the capture tool; the caller
+// presents or reads back. The fluid step is its only state. Allocates nothing.
+#pragma once
+
+namespace driver {
+
+// Draws the frame at timeline value t into platform::screenFramebuffer().
+void drawFrame(int t);
+
+// A full-screen pass of `program` with the scene-local time in the time channel; skipped when
+// the role behind it has no program.
+void scenePass(unsigned program, int localTime);
+
+} // namespace driver

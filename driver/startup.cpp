@@ -1,0 +1,56 @@
+// The intro's start-up in its fixed order (screen, glyph lists, GL loader and programs, fluid
+// init, song render, playback, clock start) and its main loop. Nothing is released at the end:
+// the process ends with the music still playing.
+#include "driver/startup.h"
+
+#include "driver/frame.h"
+#include "driver/gl.h"
+#include "driver/glprocs.h"
+#include "driver/programs.h"
+#include "driver/timeline.h"
+#include "platform/platform.h"
+
+namespace driver {
+
+namespace {
+
+constexpr GLsizei kGlyphCount = 128;
+
+void buildGlyphs() {
+    const GLuint base = glGenLists(kGlyphCount);
+    platform::buildGlyphLists(base);
+    glListBase(base);
+}
+
+[[noreturn]] void runMainLoop(std::uint32_t clockStartMs) {
+    for (;;) {
+        const int t = timelineValue(platform::milliseconds(), clockStartMs);
+        drawFrame(t);
+        platform::present();
+        platform::peekEvents();
+        if (platform::escapePressed() || timelineOver(t)) platform::endProcess(0);
+    }
+}
+
+} // namespace
+
+void startGraphics() {
+    buildGlyphs();
+    gl::loadGL();
+    buildPrograms();
+    // The fluid init plugs in here: it needs the entry points and the lettering program.
+}
+
+void startmus() {
+    // TODO(synth): platform::playOnce(synth::MusBuf, synth::kMusFrames) once synth/ lands.
+}
+
+void runIntro() {
+    platform::openScreen();
+    startGraphics();
+    // TODO(synth): synth::genMus() renders the song here, before playback starts.
+    startmus();
+    runMainLoop(platform::milliseconds());
+}
+
+} // namespace driver

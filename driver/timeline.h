@@ -1,0 +1,50 @@
+// The timeline: eight scene windows walked in a fixed order every frame, each tested with the
+// timeline value left after the steps of the rows before it. Pure data and arithmetic: which
+// rows a timeline value draws, with their scene-local times, and when the intro is over.
+#pragma once
+
+#include <cstdint>
+
+namespace driver {
+
+inline constexpr int kTimelineEndUnits = 28883; // the sum of the rows' steps
+inline constexpr int kTimelineUnitMs = 3;
+
+enum class Scene { Title, Subtitle, Fluid, Chart, FirstTextBlock, SecondTextBlock, Cube, Credits };
+
+// A row is drawn while first <= T <= last for its scene-local time T; then T drops by step.
+struct SceneWindow {
+    Scene scene;
+    int first, last;
+    int step;
+};
+
+inline constexpr int kSceneWindowCount = 8;
+extern const SceneWindow kSceneWindows[kSceneWindowCount];
+
+struct DrawnRow {
+    Scene scene;
+    int localTime;
+};
+
+// The rows a frame at timeline value t draws, in drawing order; no allocation.
+struct DrawnRows {
+    int count = 0;
+    DrawnRow rows[kSceneWindowCount];
+};
+
+DrawnRows rowsAt(int t);
+
+// A scene's window in global timeline values, bounds inclusive.
+struct GlobalWindow {
+    int first, last;
+};
+GlobalWindow globalWindow(Scene scene);
+
+// The timeline value of a frame: elapsed milliseconds, wrapping modulo 2^32, in 3 ms units.
+int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs);
+
+// True once the frame at t is the last: the value left after every row's step is not negative.
+bool timelineOver(int t);
+
+} // namespace driver
