@@ -7,6 +7,7 @@
 #include "driver/glprocs.h"
 #include "driver/programs.h"
 #include "driver/timeline.h"
+#include "fluid/fluid.h"
 #include "platform/platform.h"
 
 namespace driver {
@@ -30,7 +31,7 @@ void drawRow(const DrawnRow& row) {
         drawFixedCue(kSubtitle, row.localTime);
         break;
     case Scene::Fluid:
-        // The fluid step plugs in here (one step per frame drawn; it takes no time).
+        fluid::step(); // one step per frame drawn; it takes no time
         break;
     case Scene::Chart:
         scenePass(program(Role::Chart), row.localTime);

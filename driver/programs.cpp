@@ -4,6 +4,7 @@
 #include "driver/programs.h"
 
 #include "driver/glprocs.h"
+#include "fluid/shaders.h"
 
 #include <cstdio>
 
@@ -11,12 +12,12 @@ namespace driver {
 
 // Each shader's library plugs its source in here; nullptr until it has landed.
 ProgramSources kProgramSources = {
-    nullptr, // Display: the fluid's display shader
-    nullptr, // Advection
-    nullptr, // Divergence
-    nullptr, // Pressure
-    nullptr, // Gradient
-    nullptr, // Buoyancy
+    display_frag,    // Display: the fluid's display shader
+    advection_frag,  // Advection
+    divergence_frag, // Divergence
+    pressure_frag,   // Pressure
+    gradient_frag,   // Gradient
+    buoyancy_frag,   // Buoyancy
     nullptr, // Chart: the greets chart
     nullptr, // Lettering: the stroke lettering of the obstacle bake
     nullptr, // Cube: the path-traced cube

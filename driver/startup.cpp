@@ -8,6 +8,7 @@
 #include "driver/glprocs.h"
 #include "driver/programs.h"
 #include "driver/timeline.h"
+#include "fluid/fluid.h"
 #include "platform/platform.h"
 
 namespace driver {
@@ -38,7 +39,7 @@ void startGraphics() {
     buildGlyphs();
     gl::loadGL();
     buildPrograms();
-    // The fluid init plugs in here: it needs the entry points and the lettering program.
+    fluid::init(); // needs the entry points and the lettering program
 }
 
 void startmus() {
