@@ -1,0 +1,104 @@
+// The channel renderer; see channel.h. Work is shared where the song repeats itself: a pitch's
+// layers are rendered once for all its lengths, and each rendered note is made once and then
+// only added at each event that plays it. Mixing adds without limit; only finalSample clips.
+#include "synth/channel.h"
+
+#include "synth/envelope.h"
+#include "synth/oscillator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace synth {
+
+ChannelWorkspace vars[2];
+
+namespace {
+
+// f gains one semitone at a time, d + 1 of them, each product kept in double precision.
+double raisePitch(double f, int stepByte) {
+    for (int i = 0; i <= stepByte; ++i)
+        f = f * halfnote;
+    return f;
+}
+
+void renderPitch(ChannelWorkspace& ws, const Pitch& pitch, double f) {
+    // Every pitch of an instrument starts from the same state in one channel.
+    ws.randomState = static_cast<std::uint32_t>(ws.offset) * kChannelSeedStep +
+                     static_cast<std::uint32_t>(ws.instrument.seed);
+    std::fill_n(ws.layer, kLayerSamples, 0.0f);
+    const int firstLength = ws.notes.lengthTicks[pitch.firstNote];
+    for (int layer = 0; layer < ws.instrument.layers; ++layer)
+        mklayer(ws, f, firstLength);
+    for (int r = pitch.firstNote; r < pitch.firstNote + pitch.noteCount; ++r) {
+        const std::size_t span = shapeLength(ws, ws.notes.lengthTicks[r]);
+        const std::size_t start = ws.slots[r];
+        ws.slots[r + 1] = static_cast<std::uint32_t>(
+            start + decimate(ws.envelope, span, ws.instrument.volume, ws.store + start));
+    }
+}
+
+void convertMix(const ChannelWorkspace& ws, std::int16_t* out, std::size_t frames) {
+    const std::size_t half = static_cast<std::size_t>(ws.offset / 2);
+    for (std::size_t i = 0; i < frames; ++i)
+        out[2 * i + half] = finalSample(ws.mix[i]);
+}
+
+} // namespace
+
+void renderInstrumentNotes(ChannelWorkspace& ws) {
+    ws.slots[0] = 0; // every instrument starts the store afresh
+    double f = basefreq;
+    for (int p = 0; p < ws.notes.pitchCount; ++p) {
+        const Pitch& pitch = ws.notes.pitches[p];
+        f = raisePitch(f, pitch.stepByte);
+        renderPitch(ws, pitch, f);
+    }
+}
+
+void mixEvents(ChannelWorkspace& ws, const SongStreams& song) {
+    std::size_t p = 0;
+    do {
+        std::uint32_t delta = 0;
+        ws.positions.notepos = readDelta(song.notepos, ws.positions.notepos, delta);
+        p += static_cast<std::size_t>(delta) * kTickSamples;
+        const int s = song.notesamp[ws.positions.notesamp++];
+        // Guards against data that names a note never rendered or runs past the mix buffer.
+        if (s >= ws.notes.renderedNoteCount || p >= kMixSamples) continue;
+        const float* note = ws.store + ws.slots[s];
+        const std::size_t length =
+            std::min<std::size_t>(ws.slots[s + 1] - ws.slots[s], kMixSamples - p);
+        for (std::size_t k = 0; k < length; ++k)
+            ws.mix[p + k] = ws.mix[p + k] + note[k];
+    } while (!isEndByte(song.notesamp[ws.positions.notesamp]));
+    ++ws.positions.notesamp;
+}
+
+std::int16_t finalSample(float mixValue) {
+    const double clipped = std::clamp(static_cast<double>(mixValue), -1.0, 1.0);
+    return static_cast<std::int16_t>(std::lrint(clipped * finalamp));
+}
+
+bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, std::int16_t* out,
+                   std::size_t frames, InstrumentObserver observer, void* context) {
+    ws.offset = offset;
+    ws.positions = {0, 0, 0};
+    // The mix starts from silence on every render, not only the first of the process.
+    std::fill_n(ws.mix, kMixSamples, 0.0f);
+    int instrument = 0;
+    do {
+        ws.positions.instdata =
+            readInstrument(song.instdata, ws.positions.instdata, ws.instrument, ws.notes);
+        renderInstrumentNotes(ws);
+        const RenderedNotes rendered{offset, instrument, ws.notes.renderedNoteCount, ws.store,
+                                     ws.slots};
+        if (observer && !observer(rendered, context)) return false;
+        mixEvents(ws, song);
+        ++instrument;
+    } while (!isEndByte(song.instdata[ws.positions.instdata]));
+    ++ws.positions.instdata;
+    convertMix(ws, out, std::min(frames, kMixSamples));
+    return true;
+}
+
+} // namespace synth

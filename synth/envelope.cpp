@@ -1,0 +1,92 @@
+// Envelope segments, saturation and decimation; see envelope.h. Intermediates are doubles and
+// each sample is rounded to single precision once, where it is stored; the file is built
+// without floating-point contraction.
+#include "synth/envelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace synth {
+
+const signed char resamp[kResampTaps] = {-1,  -2,  -4, -4, -2, 3,  14, 30, 51, 98, 116, 126,
+                                         126, 116, 98, 51, 30, 14, 3,  -2, -4, -4, -2,  -1};
+
+namespace {
+
+constexpr std::size_t kTailSamples = 32767; // a tail of time 1
+
+struct SegmentCounts {
+    std::size_t attack, decay, release;
+};
+
+SegmentCounts segmentCounts(double attackTime, double decayTime, double releaseTime) {
+    return {segmentSamples(attackTime), segmentSamples(decayTime), segmentSamples(releaseTime)};
+}
+
+std::size_t lengthSamples(int lengthTicks) {
+    return static_cast<std::size_t>(lengthTicks) * kTickInternalSamples;
+}
+
+} // namespace
+
+std::size_t segmentSamples(double time) {
+    return static_cast<std::size_t>(std::lrint(time * finalamp));
+}
+
+void adsr(EnvelopeRun& run, double target, std::size_t n) {
+    if (n == 0) {
+        run.level = target;
+        return;
+    }
+    const double slope = (target - run.level) / static_cast<double>(n);
+    const std::size_t end = run.index + n;
+    for (std::size_t i = run.index; i < end; ++i) {
+        const double x = run.layer[i] * run.amplitude * run.level;
+        run.envelope[i] = static_cast<float>(saturate(x, run.driveMul));
+        run.level = run.level + slope;
+    }
+    run.index = end;
+}
+
+std::size_t envelopeSpan(const Instrument& instrument, int lengthTicks) {
+    const SegmentCounts n = segmentCounts(std::exp2(instrument.attack), std::exp2(instrument.decay),
+                                          std::exp2(instrument.release));
+    return std::max(lengthSamples(lengthTicks), n.attack + n.decay) + n.release + kTailSamples;
+}
+
+std::size_t decimatedLength(const Instrument& instrument, int lengthTicks) {
+    return (envelopeSpan(instrument, lengthTicks) + 3) / 4;
+}
+
+std::size_t shapeLength(ChannelWorkspace& ws, int lengthTicks) {
+    const LayerValues& v = ws.values;
+    const double sustain = ws.instrument.sustain;
+    const SegmentCounts n = segmentCounts(v.attackTime, v.decayTime, v.releaseTime);
+    EnvelopeRun run{ws.layer, ws.envelope, v.driveMul, 1.0 / ws.instrument.layers, 0, 0.0};
+    adsr(run, 1.0, n.attack);
+    adsr(run, sustain, n.decay);
+    // The sustain ends the note exactly L ticks after its start; a longer attack and decay are
+    // never cut short.
+    if (lengthSamples(lengthTicks) > run.index)
+        adsr(run, sustain, lengthSamples(lengthTicks) - run.index);
+    adsr(run, 0.0, n.release);
+    adsr(run, 0.0, kTailSamples);
+    return run.index;
+}
+
+std::size_t decimate(const float* envelope, std::size_t span, double volume, float* out) {
+    const std::size_t count = (span + 3) / 4;
+    for (std::size_t j = 0; j < count; ++j) {
+        // The newest sample of the window is envelope[4j]; samples before 0 count as 0.
+        double sum = 0.0;
+        for (int t = kResampTaps - 1; t >= 0; --t) {
+            const std::ptrdiff_t m = static_cast<std::ptrdiff_t>(4 * j) - (kResampTaps - 1) + t;
+            if (m < 0) break;
+            sum = sum + resamp[t] * static_cast<double>(envelope[m]);
+        }
+        out[j] = static_cast<float>(sum * volume);
+    }
+    return count;
+}
+
+} // namespace synth

@@ -1,0 +1,65 @@
+// The layer oscillator. Phases are doubles that are never reduced; a table index is the phase
+// rounded to the nearest integer (ties to even) and taken modulo 65,536 in two's complement, so
+// a phase running backwards wraps to the top of the table. Evaluation order is the contract:
+// the file is built without floating-point contraction.
+#include "synth/oscillator.h"
+
+#include "synth/random.h"
+#include "synth/wforms.h"
+
+#include <cmath>
+
+namespace synth {
+namespace {
+
+std::size_t tableIndex(double phase) {
+    return static_cast<std::uint16_t>(std::lrint(phase));
+}
+
+void startLayer(ChannelWorkspace& ws, double f) {
+    const Instrument& ins = ws.instrument;
+    LayerValues& v = ws.values;
+    const double d1 = draw(ws.randomState);
+    const double d2 = draw(ws.randomState);
+    const double d3 = draw(ws.randomState);
+    v.stepA = f + d1 * (static_cast<double>(ins.detuneA) * ins.detuneA);
+    v.stepB = f + d2 * (static_cast<double>(ins.detuneB) * ins.detuneB);
+    v.depth = d3 * ins.depthRand + ins.depthBase;
+    v.pitchMulA = std::exp2(ins.pitchA);
+    v.pitchMulB = std::exp2(ins.pitchB);
+    v.pitchRateA = std::exp2(ins.pitchDecayA);
+    v.pitchRateB = std::exp2(ins.pitchDecayB);
+    v.depthRate = std::exp2(ins.depthDecay);
+    v.driveMul = std::exp2(ins.drive);
+    v.attackTime = std::exp2(ins.attack);
+    v.decayTime = std::exp2(ins.decay);
+    v.releaseTime = std::exp2(ins.release);
+}
+
+} // namespace
+
+void mklayer(ChannelWorkspace& ws, double f, int firstLengthTicks) {
+    startLayer(ws, f);
+    LayerValues& v = ws.values;
+    const float* carrier = wforms + ws.instrument.waveA;
+    const float* modulator = wforms + ws.instrument.waveB;
+    const std::size_t n = layerSpan(firstLengthTicks);
+    double a = 0.0, b = 0.0;
+    double pitchMulA = v.pitchMulA, pitchMulB = v.pitchMulB, depth = v.depth;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float w = modulator[tableIndex(b)];
+        const float s = carrier[tableIndex(a + w * depth)];
+        a = a + v.stepA * pitchMulA;
+        b = b + v.stepB * pitchMulB;
+        pitchMulA = (pitchMulA - 1.0) * v.pitchRateA + 1.0;
+        pitchMulB = (pitchMulB - 1.0) * v.pitchRateB + 1.0;
+        // Rounding through 1 + depth makes a fully decayed depth exactly zero.
+        depth = ((depth + 1.0) - 1.0) * v.depthRate;
+        ws.layer[i] = ws.layer[i] + s;
+    }
+    v.pitchMulA = pitchMulA;
+    v.pitchMulB = pitchMulB;
+    v.depth = depth;
+}
+
+} // namespace synth

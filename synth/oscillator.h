@@ -1,0 +1,25 @@
+// One unison layer of a pitch: the two-operator phase-modulation oscillator at the internal rate
+// (176,400 Hz), reading the wave tables and adding into the workspace's layer buffer from
+// sample 0. A layer spans the pitch's first length plus kLayerTailSamples for release and tail.
+#pragma once
+
+#include "synth/workspace.h"
+
+namespace synth {
+
+inline constexpr std::size_t kLayerTailSamples = 196608;
+
+// The pitch step of note number -1 (note 69 is 440 Hz), and a semitone; single-precision values.
+inline constexpr float basefreq = 2.8669869899749756f;
+inline constexpr float halfnote = 1.0594631433486938f;
+
+// How many internal samples a layer of a pitch whose first length is firstLengthTicks covers.
+inline std::size_t layerSpan(int firstLengthTicks) {
+    return static_cast<std::size_t>(firstLengthTicks) * kTickInternalSamples + kLayerTailSamples;
+}
+
+// Sets up ws.values from three draws of ws.randomState and the instrument, then adds the layer
+// (phase step f in table entries per sample) into ws.layer.
+void mklayer(ChannelWorkspace& ws, double f, int firstLengthTicks);
+
+} // namespace synth
