@@ -1,0 +1,210 @@
+// The driver's drawing on a headless context: where a caption's ink lands for its pen
+// position and scale, the turned one-byte caption, the empty caption, the program table with
+// good, broken and absent sources, and black frames outside every window.
+#include "driver/captions.h"
+#include "driver/frame.h"
+#include "driver/gl.h"
+#include "driver/glprocs.h"
+#include "driver/programs.h"
+#include "driver/startup.h"
+#include "support/gl_context.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr driver::Colour kInk{200, 120, 40};
+
+class DriverGL : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        testgl::ensureContext();
+        driver::startGraphics();
+    }
+    // As at the start of every frame: the fluid init leaves the lettering program bound.
+    void SetUp() override {
+        testgl::ensureContext();
+        gl::UseProgram(0);
+        clear();
+    }
+    static void clear() {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+// The bounding box of the pixels of one exact colour, in GL pixel coordinates.
+struct Box {
+    int minX = testgl::kWidth, minY = testgl::kHeight, maxX = -1, maxY = -1;
+    long pixels = 0;
+    long otherLit = 0; // lit pixels of any other colour
+};
+
+Box inkBox(driver::Colour colour) {
+    const std::vector<std::uint8_t> rgb = testgl::readRGB();
+    Box box;
+    for (int y = 0; y < testgl::kHeight; ++y)
+        for (int x = 0; x < testgl::kWidth; ++x) {
+            const std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * testgl::kWidth + x)];
+            if (p[0] == colour.red && p[1] == colour.green && p[2] == colour.blue) {
+                box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x),
+                       std::max(box.maxY, y), box.pixels + 1,        box.otherLit};
+            } else if (p[0] || p[1] || p[2]) {
+                ++box.otherLit;
+            }
+        }
+    return box;
+}
+
+bool frameIsBlack() {
+    for (std::uint8_t v : testgl::readRGB())
+        if (v) return false;
+    return true;
+}
+
+bool modelviewIsIdentity() {
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+    return true;
+}
+
+// Pen position in pixels from normalised device coordinates.
+double penX(float x) {
+    return (x + 1.0) * testgl::kWidth / 2;
+}
+double penY(float y) {
+    return (y + 1.0) * testgl::kHeight / 2;
+}
+
+TEST_F(DriverGL, CaptionInkSitsOnItsBaselineRightOfThePen) {
+    // Flat-bottomed capitals: their ink starts at the pen and rests on the baseline, and the
+    // em square is scale x 540 pixels both across and up.
+    const struct {
+        float x, y, scale;
+    } cases[] = {{-0.5f, -0.5f, 0.4f}, {0.2f, 0.1f, 0.2f}, {-0.9f, 0.6f, 0.1f}};
+    for (const auto& c : cases) {
+        clear();
+        driver::drawCaption(c.x, c.y, "HI", c.scale, kInk);
+        const Box box = inkBox(kInk);
+        const double em = c.scale * 540.0;
+        SCOPED_TRACE(testing::Message() << "caption at " << c.x << ", " << c.y);
+        ASSERT_GT(box.pixels, 0);
+        EXPECT_EQ(box.otherLit, 0);
+        EXPECT_NEAR(box.minX, penX(c.x) + 0.05 * em, 0.1 * em);
+        EXPECT_NEAR(box.minY, penY(c.y), 2.0);
+        EXPECT_NEAR(box.maxY - box.minY, 0.7 * em, 0.15 * em); // capital height
+        EXPECT_NEAR(box.maxX - box.minX, 1.1 * em, 0.4 * em);  // two capitals across
+        EXPECT_TRUE(modelviewIsIdentity());
+    }
+}
+
+TEST_F(DriverGL, OneByteCaptionIsTurnedAQuarterTurn) {
+    // Turned counter-clockwise about the pen: the capital's height now runs to the left of x
+    // and its width upwards from y, so the tall letter lies wider than high.
+    driver::drawCaption(0.0f, 0.0f, "I", 0.4f, kInk);
+    const Box box = inkBox(kInk);
+    ASSERT_GT(box.pixels, 0);
+    EXPECT_LE(box.maxX, penX(0.0f) + 1);
+    EXPECT_NEAR(box.maxX, penX(0.0f), 2.0); // the baseline now stands at x
+    EXPECT_GE(box.minY, penY(0.0f) - 1);
+    EXPECT_GT(box.maxX - box.minX, 1.5 * (box.maxY - box.minY));
+    EXPECT_TRUE(modelviewIsIdentity());
+
+    clear();
+    driver::drawCaption(0.0f, 0.0f, "II", 0.4f, kInk);
+    const Box upright = inkBox(kInk);
+    EXPECT_GE(upright.minX, penX(0.0f) - 1);
+    EXPECT_LT(upright.maxX - upright.minX, upright.maxY - upright.minY);
+}
+
+TEST_F(DriverGL, EmptyCaptionDrawsNothing) {
+    driver::drawCaption(-0.5f, 0.0f, "", 0.5f, kInk);
+    EXPECT_TRUE(frameIsBlack());
+    EXPECT_TRUE(modelviewIsIdentity());
+}
+
+TEST_F(DriverGL, FramesOutsideEveryWindowAreBlack) {
+    driver::drawFrame(600); // the title
+    EXPECT_GT(inkBox({200, 200, 200}).pixels, 0);
+    for (int t : {0, 1350, 2900, 8400, 16333, 19833, 25333, 28883}) {
+        driver::drawFrame(t);
+        EXPECT_TRUE(frameIsBlack()) << "t = " << t;
+    }
+}
+
+TEST_F(DriverGL, CubeHidesTheSecondTextBlockWhereTheyOverlap) {
+    const unsigned cube = driver::program(driver::Role::Cube);
+    if (!cube) GTEST_SKIP() << "the cube shader has not landed";
+    // Only a strip around the block's first line is drawn: the path tracer is slow here.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(250, 780, 500, 140);
+    driver::drawTextBlock(driver::kSecondTextBlock, 2501);
+    EXPECT_GT(inkBox(driver::kSecondTextBlock.colour).pixels, 0);
+    clear();
+    driver::scenePass(cube, 1);
+    const std::vector<std::uint8_t> cubeAlone = testgl::readRGB();
+    driver::drawFrame(22334);
+    const std::vector<std::uint8_t> overlap = testgl::readRGB();
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_TRUE(overlap == cubeAlone);
+}
+
+bool linked(unsigned program) {
+    GLint status = GL_FALSE;
+    gl::GetProgramiv(program, GL_LINK_STATUS, &status);
+    return status == GL_TRUE;
+}
+
+TEST_F(DriverGL, ProgramTableFromTheIntrosSources) {
+    std::set<unsigned> names;
+    for (int i = 0; i < driver::kRoleCount; ++i) {
+        const auto role = static_cast<driver::Role>(i);
+        const unsigned name = driver::program(role);
+        if (!driver::kProgramSources[i]) {
+            EXPECT_EQ(name, 0u) << driver::roleName(role);
+            continue;
+        }
+        EXPECT_NE(name, 0u) << driver::roleName(role);
+        EXPECT_TRUE(linked(name)) << driver::roleName(role);
+        EXPECT_TRUE(names.insert(name).second) << driver::roleName(role);
+    }
+}
+
+TEST_F(DriverGL, ProgramTableReportsABrokenShaderAndSkipsAbsentOnes) {
+    const char* red = "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }";
+    const char* time = "void main() { gl_FragColor = vec4(0.0, gl_Color.x * 1000.0, 0.0, 1.0); }";
+    const char* broken = "void main() { gl_FragColor = undefined_thing; }";
+    const char* const sources[driver::kRoleCount] = {red,     nullptr, broken,  nullptr, nullptr,
+                                                     nullptr, time,    nullptr, nullptr};
+    testing::internal::CaptureStderr();
+    driver::buildPrograms(sources);
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    const unsigned display = driver::program(driver::Role::Display);
+    const unsigned divergence = driver::program(driver::Role::Divergence);
+    const unsigned chart = driver::program(driver::Role::Chart);
+    EXPECT_TRUE(linked(display));
+    EXPECT_TRUE(linked(chart));
+    EXPECT_NE(display, chart);
+    EXPECT_NE(divergence, 0u); // kept, though it does not link
+    EXPECT_FALSE(linked(divergence));
+    EXPECT_NE(report.find("divergence"), std::string::npos) << report;
+    EXPECT_EQ(report.find("display"), std::string::npos) << report;
+    EXPECT_EQ(driver::program(driver::Role::Cube), 0u);
+
+    // The scene pass hands the program the scene-local time; with no program it draws nothing.
+    driver::scenePass(chart, 50); // 50/65535 x 1000 = 0.763 -> 195
+    EXPECT_EQ(testgl::pixelAt(960, 540)[1], 195);
+    clear();
+    driver::scenePass(driver::program(driver::Role::Cube), 50);
+    EXPECT_TRUE(frameIsBlack());
+
+    driver::buildPrograms(); // the intro's own table again for the other tests
+}
+
+} // namespace
