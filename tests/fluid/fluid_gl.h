@@ -1,0 +1,41 @@
+// Shared by the fluid's GL tests: the headless context with the fluid's programs (and the
+// lettering for the bake), crafted field contents and float read-back of single texels.
+// Coordinates are window pixels from the bottom-left corner, as the fields use them.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace fluidtest {
+
+using Texel = std::array<float, 4>;
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// Opens the context, fetches the entry points and builds the fluid and lettering programs;
+// once per process.
+void openFluidGL();
+
+// Writes `value` (RGBA floats) into a rectangle of a float field.
+void fill(unsigned texture, Rect rect, Texel value);
+void fill(unsigned texture, Rect rect, const std::function<Texel(int x, int y)>& value);
+
+// Writes the 8-bit red value `red` (green and blue 0) into a rectangle of the obstacle field.
+void fillObstacle(Rect rect, int red);
+
+// Every field back to zero, as after creation.
+void zeroFields();
+
+// One texel of a texture, RGBA floats (missing channels as GL reads them: 0, alpha 1).
+Texel texel(unsigned texture, int x, int y);
+
+// A rectangle of a texture, RGBA floats, rows bottom first.
+std::vector<float> region(unsigned texture, Rect rect);
+
+// |actual - expected| within half-float rounding of the expected value.
+bool near(float actual, float expected);
+
+} // namespace fluidtest
