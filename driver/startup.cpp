@@ -43,13 +43,13 @@ void startGraphics() {
 }
 
 void startmus() {
-    // TODO(synth): platform::playOnce(synth::MusBuf, synth::kMusFrames) once synth/ lands.
+    // TODO(synth): platform::playOnce(synth::MusBuf, synth::kMusFrames) once the song links.
 }
 
 void runIntro() {
     platform::openScreen();
     startGraphics();
-    // TODO(synth): synth::genMus() renders the song here, before playback starts.
+    // TODO(synth): synth::genMus() renders the song here, once the song links.
     startmus();
     runMainLoop(platform::milliseconds());
 }
