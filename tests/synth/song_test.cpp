@@ -1,0 +1,218 @@
+// The song's events as the renderer reads them: per instrument the event count, first and last
+// tick and the rendered notes played; the stream sizes and their byte-level landmarks; the
+// latest sample any note reaches; and the score's note names against the instruments' note
+// lists. Also the compile-time notation on small hand-made parts.
+#include "synth/envelope.h"
+#include "synth/song_score.h"
+#include "synth/songdata.h"
+#include "synth/songformat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace synth {
+namespace {
+
+constexpr int kInstruments = 11;
+
+struct DecodedEvent {
+    std::uint32_t tick;
+    int note;
+};
+
+struct DecodedInstrument {
+    Instrument record;
+    NoteList notes;
+    std::vector<DecodedEvent> events;
+    std::size_t noteposStart, noteposEnd; // this instrument's bytes in notepos
+    unsigned char terminator;             // the notesamp byte after its events
+};
+
+// Walks the three streams the way a channel renderer does and keeps what it met.
+struct DecodedSong {
+    std::vector<DecodedInstrument> instruments;
+    std::size_t instdataUsed = 0, noteposUsed = 0, notesampUsed = 0;
+};
+
+DecodedSong decodeSong() {
+    DecodedSong song;
+    std::size_t inst = 0, pos = 0, samp = 0;
+    do {
+        DecodedInstrument& ins = song.instruments.emplace_back();
+        inst = readInstrument(instdata, inst, ins.record, ins.notes);
+        ins.noteposStart = pos;
+        std::uint32_t tick = 0;
+        do {
+            std::uint32_t delta = 0;
+            pos = readDelta(notepos, pos, delta);
+            tick += delta;
+            ins.events.push_back({tick, notesamp[samp++]});
+        } while (!isEndByte(notesamp[samp]));
+        ins.terminator = notesamp[samp++];
+        ins.noteposEnd = pos;
+    } while (!isEndByte(instdata[inst]) && song.instruments.size() < kInstruments);
+    song.instdataUsed = inst + 1;
+    song.noteposUsed = pos;
+    song.notesampUsed = samp;
+    return song;
+}
+
+const DecodedSong& song() {
+    static const DecodedSong decoded = decodeSong();
+    return decoded;
+}
+
+TEST(SongEvents, StreamsAreConsumedExactlyWithOneEndBytePerInstrument) {
+    ASSERT_EQ(song().instruments.size(), std::size_t{kInstruments});
+    EXPECT_EQ(song().instdataUsed, sizeof instdata);
+    EXPECT_EQ(song().noteposUsed, sizeof notepos);
+    EXPECT_EQ(song().notesampUsed, sizeof notesamp);
+    for (const DecodedInstrument& ins : song().instruments)
+        EXPECT_EQ(ins.terminator, 0xFF);
+}
+
+TEST(SongEvents, EachInstrumentMatchesTheSummary) {
+    struct Row {
+        std::size_t events;
+        std::uint32_t first, last;
+        std::size_t notesPlayed;
+    };
+    constexpr Row kSummary[kInstruments] = {
+        {61, 512, 1024, 7}, {137, 64, 1030, 4}, {86, 192, 816, 16},   {37, 252, 816, 13},
+        {22, 256, 508, 15}, {24, 576, 1024, 8}, {159, 640, 1024, 21}, {375, 34, 954, 2},
+        {35, 384, 1024, 3}, {125, 68, 1024, 1}, {257, 0, 1024, 2}};
+    ASSERT_EQ(song().instruments.size(), std::size_t{kInstruments});
+    for (int i = 0; i < kInstruments; ++i) {
+        SCOPED_TRACE("instrument " + std::to_string(i));
+        const DecodedInstrument& ins = song().instruments[i];
+        std::set<int> played;
+        for (const DecodedEvent& e : ins.events) {
+            ASSERT_LT(e.note, ins.notes.renderedNoteCount);
+            played.insert(e.note);
+        }
+        EXPECT_EQ(ins.events.size(), kSummary[i].events);
+        EXPECT_EQ(ins.events.front().tick, kSummary[i].first);
+        EXPECT_EQ(ins.events.back().tick, kSummary[i].last);
+        EXPECT_EQ(played.size(), kSummary[i].notesPlayed);
+    }
+}
+
+TEST(SongEvents, TellingRowsAppearAsBytesAndEvents) {
+    const auto& ins = song().instruments;
+    ASSERT_EQ(ins.size(), std::size_t{kInstruments});
+
+    // The lead's first delta is two bytes even though its low byte is 0; 136 takes two as well.
+    const std::vector<unsigned char> leadStart(notepos, notepos + 6);
+    EXPECT_EQ(leadStart, (std::vector<unsigned char>{0xFD, 0x00, 3, 3, 3, 23}));
+    const unsigned char* leadEnd = notepos + ins[0].noteposEnd;
+    const unsigned char kDelta136[] = {0xFF, 0x88};
+    EXPECT_NE(std::search(notepos + 2, leadEnd, kDelta136, kDelta136 + 2), leadEnd);
+
+    // The kick: tick 0 on rendered note 0, then every beat, the last on rendered note 1.
+    const auto& kick = ins[10].events;
+    EXPECT_EQ(notepos[ins[10].noteposStart], 0);
+    EXPECT_EQ(kick.front().note, 0);
+    EXPECT_EQ(kick.back().note, 1);
+    for (std::size_t k = 1; k < kick.size(); ++k)
+        EXPECT_EQ(kick[k].tick - kick[k - 1].tick, 4u);
+
+    // The hats: every 2 ticks from 34 on for their first bars, and only ever on the eighths.
+    const auto& hats = ins[7].events;
+    ASSERT_GT(hats.size(), 64u);
+    for (std::size_t k = 1; k <= 64; ++k)
+        EXPECT_EQ(hats[k].tick - hats[k - 1].tick, 2u);
+    for (const DecodedEvent& e : hats)
+        EXPECT_EQ(e.tick % 2, 0u);
+}
+
+// The latest end decides whether the last notes fit the mix buffer and how long the song rings.
+TEST(SongEvents, LatestRenderedNoteEndsAtSample6309126) {
+    std::size_t latest = 0;
+    for (const DecodedInstrument& ins : song().instruments)
+        for (const DecodedEvent& e : ins.events)
+            latest =
+                std::max(latest, e.tick * std::size_t{kTickSamples} +
+                                     decimatedLength(ins.record, ins.notes.lengthTicks[e.note]));
+    EXPECT_EQ(latest, 6309126u);
+    EXPECT_LE(latest, kMixSamples);
+}
+
+// The score names notes by pitch and length; those must be the instrument's own rendered notes,
+// in the same order, or every event would play the wrong sound.
+TEST(SongEvents, ScoreNotesAreTheInstrumentsRenderedNotes) {
+    ASSERT_EQ(song().instruments.size(), std::size(song::kSongParts));
+    for (std::size_t i = 0; i < std::size(song::kSongParts); ++i) {
+        SCOPED_TRACE("instrument " + std::to_string(i));
+        const NoteList& list = song().instruments[i].notes;
+        const auto& named = song::kSongParts[i].notes;
+        ASSERT_EQ(named.size(), static_cast<std::size_t>(list.renderedNoteCount));
+        for (int p = 0; p < list.pitchCount; ++p) {
+            const Pitch& pitch = list.pitches[p];
+            for (int r = pitch.firstNote; r < pitch.firstNote + pitch.noteCount; ++r) {
+                EXPECT_EQ(named[r].pitch, pitch.noteNumber) << "rendered note " << r;
+                EXPECT_EQ(named[r].ticks, list.lengthTicks[r]) << "rendered note " << r;
+            }
+        }
+    }
+}
+
+constexpr song::RenderedNote kTestNotes[] = {{48, 2}, {60, 4}, {63, 4}};
+constexpr song::Alias kTestNames[] = {{"x", 0}};
+constexpr song::Pattern kTestBars[] = {
+    {"a", "C4:4 . . . x . . . Eb4:4+C4:4 . . . . . . . |"},
+    {"b", ". . . . . . . . . . . . . . . x | x . . . . . . . . . . . . . . . |"},
+};
+
+TEST(SongNotation, GridsAndArrangementBecomeEventsInTimeOrder) {
+    const song::Part part{kTestNotes, kTestNames, kTestBars, "- a | b*2"};
+    const song::PartEvents events = song::flattenPart(part);
+    const std::vector<std::pair<int, int>> expected = {{16, 1}, {20, 0}, {24, 2}, {24, 1},
+                                                       {47, 0}, {48, 0}, {79, 0}, {80, 0}};
+    std::vector<std::pair<int, int>> got;
+    for (int k = 0; k < events.count; ++k)
+        got.emplace_back(events.at[k].tick, events.at[k].note);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(SongNotation, DeltasTakeTwoBytesFrom128On) {
+    struct Case {
+        int tick;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {{0, {0}},
+                          {127, {127}},
+                          {128, {0xFF, 0x80}},
+                          {136, {0xFF, 0x88}},
+                          {512, {0xFD, 0x00}},
+                          {32767, {0x80, 0xFF}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick);
+        const std::string grid = std::string(static_cast<std::size_t>(c.tick), '.') + " x" +
+                                 std::string(static_cast<std::size_t>(15 - c.tick % 16), '.');
+        const song::Pattern bars[] = {{"p", grid}};
+        const song::Part parts[] = {{kTestNotes, kTestNames, bars, "p"}};
+        const song::Streams streams = song::encodeSong(parts);
+        EXPECT_EQ(std::vector<unsigned char>(streams.notepos.begin(),
+                                             streams.notepos.begin() + streams.noteposSize),
+                  c.bytes);
+        EXPECT_EQ(streams.notesampSize, 2);
+        EXPECT_EQ(streams.notesamp[1], 0xFF);
+    }
+}
+
+TEST(SongNotation, MistakesAreRefused) {
+    const song::Pattern bars[] = {{"short", "x . . ."},
+                                  {"split", "x . . . | . . . . . . . . . . . . |"},
+                                  {"unknown", "D4:4 . . . . . . . . . . . . . . . |"}};
+    for (const char* arrangement : {"short", "split", "unknown", "missing"}) {
+        SCOPED_TRACE(arrangement);
+        const song::Part part{kTestNotes, kTestNames, bars, arrangement};
+        EXPECT_ANY_THROW(song::flattenPart(part));
+    }
+}
+
+} // namespace
+} // namespace synth
