@@ -1,0 +1,147 @@
+// The channel renderer: the final conversion, the event format and mixing on a tiny hand-made
+// song, every rendered note of the song's instruments, and the whole song's render.
+#include "synth/channel.h"
+#include "synth/envelope.h"
+#include "synth/songdata.h"
+#include "synth/wforms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#ifdef TARVAXEN_HAVE_SONG
+#include "synth/synth.h"
+#endif
+
+namespace synth {
+namespace {
+
+TEST(FinalConversion, ClipsToPlusMinus32767AndRoundsHalfToEven) {
+    struct Case {
+        float mix;
+        std::int16_t sample;
+    };
+    const Case cases[] = {{0.0f, 0},       {1.0f, 32767}, {1.5f, 32767},   {-1.0f, -32767},
+                          {-7.0f, -32767}, {0.5f, 16384}, {-0.5f, -16384}, {0.99999994f, 32767}};
+    for (const Case& c : cases)
+        EXPECT_EQ(finalSample(c.mix), c.sample) << c.mix;
+}
+
+class ChannelRender : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { buildWaveTables(); }
+    ChannelWorkspace& ws = vars[0];
+};
+
+// One saw instrument with short segments: rendered notes 0 (2 ticks) and 1 (1 tick). Events:
+// note 0 twice at tick 0 (a delta of 0), then note 1 at tick 136 (a two-byte delta).
+constexpr unsigned char kTinyInstdata[] = {
+    1,    0, 0, 0, 0,    0, 1, 0, 16, 28, 0, 0, 0, 0, 0, 0, 0xC0, 0xC0, 0xC0, // record
+    60,   2, 1, 0, 0xFF,                                                      // note list
+    0xFF,                                                                     // end of the song
+};
+constexpr unsigned char kTinyNotepos[] = {0x00, 0x00, 0xFF, 0x88};
+constexpr unsigned char kTinyNotesamp[] = {0, 0, 1, 0xFF};
+constexpr SongStreams kTinySong{kTinyInstdata, kTinyNotepos, kTinyNotesamp};
+constexpr std::size_t kSecondEvent = 136 * kTickSamples;
+
+TEST_F(ChannelRender, EventsAtOnePositionAddUpAndTwoByteDeltasMoveFar) {
+    std::vector<std::int16_t> out(2 * (kSecondEvent + 30000), 0x5555);
+    ASSERT_TRUE(renderChannel(ws, 2, kTinySong, out.data(), out.size() / 2));
+    EXPECT_EQ(ws.positions.instdata, sizeof kTinyInstdata);
+    EXPECT_EQ(ws.positions.notepos, sizeof kTinyNotepos);
+    EXPECT_EQ(ws.positions.notesamp, sizeof kTinyNotesamp);
+    ASSERT_EQ(ws.notes.renderedNoteCount, 2);
+    const float* note0 = ws.store + ws.slots[0];
+    const float* note1 = ws.store + ws.slots[1];
+    const std::size_t length0 = ws.slots[1] - ws.slots[0], length1 = ws.slots[2] - ws.slots[1];
+    ASSERT_GT(length0, length1);
+    for (std::size_t k = 0; k < length0; ++k)
+        ASSERT_EQ(ws.mix[k], 2.0f * note0[k]) << k;
+    for (std::size_t k = length0; k < kSecondEvent; ++k)
+        ASSERT_EQ(ws.mix[k], 0.0f) << k;
+    for (std::size_t k = 0; k < length1; ++k)
+        ASSERT_EQ(ws.mix[kSecondEvent + k], note1[k]) << k;
+    EXPECT_GT(*std::max_element(ws.mix, ws.mix + length0), 0.1f);
+
+    // The right channel writes the second half of each frame and leaves the first alone.
+    for (std::size_t i = 0; i < out.size() / 2; ++i) {
+        ASSERT_EQ(out[2 * i], 0x5555) << i;
+        ASSERT_EQ(out[2 * i + 1], finalSample(ws.mix[i])) << i;
+    }
+    EXPECT_EQ(out[1], 0); // a note starting at frame 0 is silent there
+}
+
+TEST_F(ChannelRender, RerenderStartsFromSilence) {
+    std::vector<std::int16_t> first(2 * 1000), second(2 * 1000);
+    renderChannel(ws, 0, kTinySong, first.data(), 1000);
+    renderChannel(ws, 0, kTinySong, second.data(), 1000);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(ChannelRender, ObserverCanStopTheRenderBeforeAnythingIsWritten) {
+    std::vector<std::int16_t> out(2 * 1000, 0x5555);
+    int calls = 0;
+    const auto stop = [](const RenderedNotes& notes, void* context) {
+        ++*static_cast<int*>(context);
+        return notes.count != 2;
+    };
+    EXPECT_FALSE(renderChannel(ws, 0, kTinySong, out.data(), 1000, stop, &calls));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0x5555; }));
+}
+
+// Every rendered note of the song's instruments, one event each: its length is ceil(N / 4) of
+// its envelope span and its first sample is exactly 0.
+TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
+    std::vector<unsigned char> notepos(11, 0), notesamp;
+    for (int i = 0; i < 11; ++i)
+        notesamp.insert(notesamp.end(), {0, 0xFF});
+    struct Seen {
+        std::size_t instdataPos = 0;
+        std::vector<std::uint32_t> storeSizes;
+    } seen;
+    const auto check = [](const RenderedNotes& notes, void* context) {
+        Seen& s = *static_cast<Seen*>(context);
+        Instrument ins;
+        NoteList list;
+        s.instdataPos = readInstrument(instdata, s.instdataPos, ins, list);
+        EXPECT_EQ(notes.count, list.renderedNoteCount);
+        for (int r = 0; r < notes.count; ++r) {
+            EXPECT_EQ(notes.slots[r + 1] - notes.slots[r],
+                      decimatedLength(ins, list.lengthTicks[r]))
+                << "instrument " << notes.instrument << " note " << r;
+            EXPECT_EQ(notes.store[notes.slots[r]], 0.0f);
+        }
+        s.storeSizes.push_back(notes.slots[notes.count]);
+        return true;
+    };
+    std::vector<std::int16_t> out(2);
+    renderChannel(ws, 0, {instdata, notepos.data(), notesamp.data()}, out.data(), 1, check, &seen);
+    ASSERT_EQ(seen.storeSizes.size(), 11u);
+    EXPECT_EQ(seen.storeSizes[4], 1331585u);
+}
+
+#ifdef TARVAXEN_HAVE_SONG
+TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsInsideTheClipRange) {
+    genMus();
+    const std::vector<std::int16_t> first(MusBuf, MusBuf + 2 * kMusFrames);
+    genMus();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), MusBuf));
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < kMusFrames; ++i)
+        differing += MusBuf[2 * i] != MusBuf[2 * i + 1];
+    EXPECT_GT(differing, kMusFrames / 2);
+    EXPECT_EQ(MusBuf[0], 0);
+    EXPECT_EQ(MusBuf[1], 0);
+    EXPECT_GE(*std::min_element(MusBuf, MusBuf + 2 * kMusFrames), -32767);
+}
+#else
+TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsInsideTheClipRange) {
+    GTEST_SKIP() << "synth/song.cpp, the song's events, has not landed yet";
+}
+#endif
+
+} // namespace
+} // namespace synth
