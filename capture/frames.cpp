@@ -27,9 +27,12 @@ int frameTime(long k, int fps, int t0) {
     return static_cast<int>(k * 1000 / (3L * fps)) + t0;
 }
 
+// The GL half of the intro's start-up; waits for its queued work (the obstacle bake) so that
+// the first frame's time measures the frame.
 void openGraphics() {
     platform::openOffscreen();
     driver::startGraphics();
+    glFinish();
 }
 
 // Runs the frames of the fluid window that come before t at fps, from the window's start.

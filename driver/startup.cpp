@@ -10,6 +10,7 @@
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
 #include "platform/platform.h"
+#include "synth/synth.h"
 
 namespace driver {
 
@@ -43,13 +44,13 @@ void startGraphics() {
 }
 
 void startmus() {
-    // TODO(synth): platform::playOnce(synth::MusBuf, synth::kMusFrames) once the song links.
+    platform::playOnce(synth::MusBuf, synth::kMusFrames);
 }
 
 void runIntro() {
     platform::openScreen();
     startGraphics();
-    // TODO(synth): synth::genMus() renders the song here, once the song links.
+    synth::genMus();
     startmus();
     runMainLoop(platform::milliseconds());
 }
