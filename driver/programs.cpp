@@ -5,6 +5,7 @@
 
 #include "driver/glprocs.h"
 #include "fluid/shaders.h"
+#include "scenes/shaders.h"
 
 #include <cstdio>
 
@@ -18,9 +19,9 @@ ProgramSources kProgramSources = {
     pressure_frag,   // Pressure
     gradient_frag,   // Gradient
     buoyancy_frag,   // Buoyancy
-    nullptr, // Chart: the greets chart
-    nullptr, // Lettering: the stroke lettering of the obstacle bake
-    nullptr, // Cube: the path-traced cube
+    chart_frag,      // Chart: the greets chart
+    lettering_frag,  // Lettering: the stroke lettering of the obstacle bake
+    cube_frag,       // Cube: the path-traced cube
 };
 
 namespace {
