@@ -20,4 +20,7 @@ int writeFrame(int t, int fps, const std::string& path);
 // Frames at a fixed rate from t0 to t1 as a numbered PNG sequence in dir.
 int writeFrames(const std::string& dir, int fps, int t0, int t1);
 
+// The obstacle field as the fluid init bakes it (the lettering) as a 1920x1080 RGB PNG.
+int writeLettering(const std::string& path);
+
 } // namespace capture

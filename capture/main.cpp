@@ -11,7 +11,7 @@ namespace {
 constexpr int kTimelineEnd = 28883;
 
 struct Options {
-    std::string audio, notes, frames, out;
+    std::string audio, notes, frames, out, lettering;
     int frame = -1;
     int fps = 60;
     int from = 0;
@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
                       ->check(CLI::Range(0, kTimelineEnd));
     auto* frames = app.add_option("--frames", o.frames, "write a PNG sequence at --fps")
                        ->type_name("DIR");
+    auto* lettering =
+        app.add_option("--lettering", o.lettering, "write the baked lettering (obstacle field)")
+            ->type_name("FILE.png");
     auto* out = app.add_option("--out", o.out, "the PNG file for --frame")->type_name("FILE.png");
     app.add_option("--fps", o.fps, "frames per second of captured time (default 60)")
         ->check(CLI::Range(1, 240));
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     audio->excludes(notes, frame, frames);
     notes->excludes(frame, frames);
     frame->excludes(frames);
+    lettering->excludes(audio, notes, frame, frames);
     frame->needs(out);
     out->needs(frame);
     from->needs(frames);
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
 
     if (!o.audio.empty()) return capture::writeSongWav(o.audio);
     if (!o.notes.empty()) return capture::writeRenderedNotes(o.notes);
+    if (*lettering) return capture::writeLettering(o.lettering);
     if (*frame) return capture::writeFrame(o.frame, o.fps, o.out);
     if (o.from > o.to) {
         std::fprintf(stderr, "tarvaxen-capture: --from %d lies after --to %d\n", o.from, o.to);
