@@ -5,7 +5,8 @@
 //
 // Form (bars):
 //    0-3   intro: kick alone, closed hats from the second half of bar 2
-//    4-11  groove: bass on a C pedal, snare on 2 and 4
+//    4-11  groove: bass on a C pedal, snare on 2 and 4; the bass mostly starts its bar on the
+//          "and" of beat 1, off the kick, which keeps the downbeats from piling up
 //   12-15  the pad enters alone: Cm Cm Fm Eb, with a pickup into bar 16
 //   16-31  arrival: full chords, cycle A = | Cm | Cm | Fm/C | Eb | four times; crash from 24,
 //          the top voice's G rings shorter and shorter towards bar 32
@@ -45,27 +46,28 @@ inline constexpr Part kPluck{kPluckNotes, {}, kPluckBars,
     " call - fm-reply - | call - fm-reply - | call - fm-reply lead-in | last"};
 // clang-format on
 
-// Instrument 1: bass. C1 is the sub hit on the downbeat, C2 and Eb2 the moving notes.
+// Instrument 1: bass. C1 is the sub note, C2 and Eb2 the moving notes.
 inline constexpr RenderedNote kBassNotes[] = {{24, 4}, {36, 6}, {36, 5}, {39, 3}};
 inline constexpr Pattern kBassBars[] = {
     {"sub", "C1:4 . . . . . . . . . . . . . . . |"},
-    {"root", "C1:4 . . . . . . . . . C2:6 . . . . . |"},
-    {"root-turn", "C1:4 . . . . . . . . . C2:5 . . Eb2:3 . . |"},
-    {"root-push", "C1:4 . . . . . C2:5 . . . C2:6 . . . . . |"},
-    {"fourth", "C2:6 . . . . . . . . . C2:5 . . . . . |"},
-    {"third", "Eb2:3 . . . . . Eb2:3 . . . Eb2:3 . . . . . |"},
-    {"third-run", "Eb2:3 . . . . . Eb2:3 . . . Eb2:3 . . . C2:5 . |"},
-    {"eb", "Eb2:3 . . . . . . . . . . . . . . . |"},
+    {"sub-off", ". . C1:4 . . . . . . . . . . . . . |"},
+    {"root", ". . C1:4 . . . . . . . C2:6 . . . . . |"},
+    {"root-turn", ". . C1:4 . . . . . . . C2:5 . . Eb2:3 . . |"},
+    {"root-push", ". . C1:4 . . . C2:5 . . . C2:6 . . . . . |"},
+    {"fourth", ". . C2:6 . . . . . . . C2:5 . . . . . |"},
+    {"third", ". . Eb2:3 . . . Eb2:3 . . . Eb2:3 . . . . . |"},
+    {"third-run", ". . Eb2:3 . . . Eb2:3 . . . Eb2:3 . . . C2:5 . |"},
+    {"eb", ". . Eb2:3 . . . . . . . . . . . . . |"},
     {"last", "C1:4 . . . . . C2:6 . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kBass{kBassNotes, {}, kBassBars,
-    "-*4 | sub*4 root*3 root-turn | root root fourth third |"
+    "-*4 | sub sub-off*3 root*3 root-turn | root root fourth third |"
     " root root-push fourth third | root root-push fourth third |"
     " root root-push fourth third | root root-push fourth third |"
-    " sub sub sub eb | root root fourth third-run |"
+    " sub-off sub-off sub-off eb | root root fourth third-run |"
     " root root-push fourth third | root root-push fourth third |"
-    " sub sub eb sub |"
+    " sub-off sub-off eb sub-off |"
     " root-push root-push fourth third-run | root-push root-push fourth third-run |"
     " root-push root-push fourth third | last"};
 // clang-format on
