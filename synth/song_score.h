@@ -107,23 +107,23 @@ inline constexpr RenderedNote kPadMidNotes[] = {{51, 1},  {63, 31}, {63, 30}, {6
                                                 {67, 15}, {68, 16}, {70, 2}};
 inline constexpr Pattern kPadMidBars[] = {
     {"pickup", ". . . . . . . . . . . . Bb4:2 . F4:2 . |"},
-    {"cm31", "Eb4:31 . . . . . . . . . . . . . . . |"},
-    {"cm30", "Eb4:30 . . . . . . . . . . . . . . . |"},
-    {"cm23", "Eb4:23 . . . . . . . . . . . . . . . |"},
-    {"cm20", "Eb4:20 . . . . . . . . . . . . . . . |"},
-    {"fm", "Ab4:16 . . . . . . . . . . . . . . . |"},
-    {"eb", "G4:15 . . . . . . . . . . . . . . . |"},
-    {"eb-knock", "G4:15 . . . . . . . Eb4:3 . . . . . . . |"},
-    {"eb-turn", "G4:15 . . . . . . . . . F4:5 . . Eb4:2 . . |"},
-    {"eb-grace", "G4:15 . . . . . . . . . . . Eb3:1 . Eb4:1 . |"},
+    {"eb31", "Eb4:31 . . . . . . . . . . . . . . . |"},
+    {"eb30", "Eb4:30 . . . . . . . . . . . . . . . |"},
+    {"eb23", "Eb4:23 . . . . . . . . . . . . . . . |"},
+    {"eb20", "Eb4:20 . . . . . . . . . . . . . . . |"},
+    {"ab", "Ab4:16 . . . . . . . . . . . . . . . |"},
+    {"g", "G4:15 . . . . . . . . . . . . . . . |"},
+    {"g-knock", "G4:15 . . . . . . . Eb4:3 . . . . . . . |"},
+    {"g-turn", "G4:15 . . . . . . . . . F4:5 . . Eb4:2 . . |"},
+    {"g-grace", "G4:15 . . . . . . . . . . . Eb3:1 . Eb4:1 . |"},
 };
 // clang-format off
 inline constexpr Part kPadMid{kPadMidNotes, {}, kPadMidBars,
     "-*15 pickup |"
-    " cm31 - fm eb | cm30 - fm eb-knock | cm23 - fm eb-turn | cm20 - fm eb-grace |"
-    " cm30 - fm eb-turn | cm30 - fm eb |"
-    " cm31 - fm eb | cm31 - fm eb |"
-    " fm fm eb cm31"};
+    " eb31 - ab g | eb30 - ab g-knock | eb23 - ab g-turn | eb20 - ab g-grace |"
+    " eb30 - ab g-turn | eb30 - ab g |"
+    " eb31 - ab g | eb31 - ab g |"
+    " ab ab g eb31"};
 // clang-format on
 
 // Instrument 4: the pad's top voice in the arrival, a G that rings shorter every time it comes
