@@ -1,0 +1,74 @@
+// The capture tool's audio modes: the whole song as one 16-bit stereo WAV, and every rendered
+// note of every instrument, as stored, as mono float WAVs for auditioning. Each output file is
+// opened before any rendering, so an unwritable path fails at once.
+#include "capture/capture.h"
+#include "capture/wav.h"
+#include "synth/synth.h"
+#include "synth/wforms.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace capture {
+namespace {
+
+constexpr int kSampleRate = 44100;
+
+int failWith(const std::string& message) {
+    std::fprintf(stderr, "tarvaxen-capture: %s\n", message.c_str());
+    return 1;
+}
+
+struct NotesOutput {
+    std::filesystem::path channelDir;
+    std::string error;
+};
+
+std::filesystem::path notePath(const std::filesystem::path& dir, int instrument, int note) {
+    char name[32];
+    std::snprintf(name, sizeof name, "i%02d_n%02d.wav", instrument, note);
+    return dir / name;
+}
+
+bool writeInstrumentNotes(const synth::RenderedNotes& notes, void* context) {
+    NotesOutput& out = *static_cast<NotesOutput*>(context);
+    for (int s = 0; s < notes.count; ++s) {
+        const std::size_t length = notes.slots[s + 1] - notes.slots[s];
+        WavFile wav;
+        if (!wav.open(notePath(out.channelDir, notes.instrument, s).string(),
+                      {WavSamples::Float32, 1, kSampleRate}, length) ||
+            !wav.write(notes.store + notes.slots[s], length) || !wav.commit()) {
+            out.error = wav.error();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int writeSongWav(const std::string& path) {
+    WavFile wav;
+    if (!wav.open(path, {WavSamples::Pcm16, 2, kSampleRate}, synth::kMusFrames))
+        return failWith(wav.error());
+    synth::genMus();
+    if (!wav.write(synth::MusBuf, 2 * synth::kMusFrames) || !wav.commit())
+        return failWith(wav.error());
+    return 0;
+}
+
+int writeRenderedNotes(const std::string& dir) {
+    synth::buildWaveTables();
+    for (const int offset : {0, 2}) {
+        NotesOutput out{std::filesystem::path(dir) / (offset == 0 ? "left" : "right"), {}};
+        std::error_code ec;
+        std::filesystem::create_directories(out.channelDir, ec);
+        if (ec) return failWith("cannot create " + out.channelDir.string() + ": " + ec.message());
+        if (!synth::genChannelObserved(offset, writeInstrumentNotes, &out))
+            return failWith(out.error);
+    }
+    return 0;
+}
+
+} // namespace capture
