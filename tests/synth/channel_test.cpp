@@ -3,16 +3,13 @@
 #include "synth/channel.h"
 #include "synth/envelope.h"
 #include "synth/songdata.h"
+#include "synth/synth.h"
 #include "synth/wforms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#ifdef TARVAXEN_HAVE_SONG
-#include "synth/synth.h"
-#endif
 
 namespace synth {
 namespace {
@@ -123,7 +120,6 @@ TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
     EXPECT_EQ(seen.storeSizes[4], 1331585u);
 }
 
-#ifdef TARVAXEN_HAVE_SONG
 TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsInsideTheClipRange) {
     genMus();
     const std::vector<std::int16_t> first(MusBuf, MusBuf + 2 * kMusFrames);
@@ -137,11 +133,6 @@ TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsInsideTheClipRange) {
     EXPECT_EQ(MusBuf[1], 0);
     EXPECT_GE(*std::min_element(MusBuf, MusBuf + 2 * kMusFrames), -32767);
 }
-#else
-TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsInsideTheClipRange) {
-    GTEST_SKIP() << "synth/song.cpp, the song's events, has not landed yet";
-}
-#endif
 
 } // namespace
 } // namespace synth
