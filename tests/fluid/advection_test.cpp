@@ -238,11 +238,7 @@ std::vector<AdvectionCase> cases() {
     return all;
 }
 
-std::string caseName(const ::testing::TestParamInfo<AdvectionCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, Advection, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Rules, Advection, ::testing::ValuesIn(cases()), fluidtest::CaseName());
 
 // Every red byte at once, one per row of the left column: only the bytes that leave 2 when
 // divided by 3 give the border heat, whatever the velocity field held there.

@@ -90,7 +90,7 @@ Texel texel(unsigned texture, int x, int y) {
 }
 
 bool near(float actual, float expected) {
-    return std::fabs(actual - expected) <= 1e-5f + 1e-3f * std::fabs(expected);
+    return std::fabs(actual - expected) <= 1e-4f + 1e-3f * std::fabs(expected);
 }
 
 } // namespace fluidtest

@@ -3,8 +3,11 @@
 // Coordinates are window pixels from the bottom-left corner, as the fields use them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace fluidtest {
@@ -35,7 +38,14 @@ Texel texel(unsigned texture, int x, int y);
 // A rectangle of a texture, RGBA floats, rows bottom first.
 std::vector<float> region(unsigned texture, Rect rect);
 
-// |actual - expected| within half-float rounding of the expected value.
+// |actual - expected| within what half floats and the filter's fixed-point weights allow.
 bool near(float actual, float expected);
+
+// Names a parameterised case by its `name` member.
+struct CaseName {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
 
 } // namespace fluidtest

@@ -1,0 +1,365 @@
+// The buoyancy, divergence, pressure, gradient and display shaders, each drawn once over crafted
+// fields with the inputs the step gives it: the force of heat and ink, the wall neighbours, the
+// first iteration's factor, the gradient's scale, the clamps and the display's identity.
+#include "fluid_gl.h"
+
+#include "fluid/fields.h"
+#include "fluid/pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using driver::Role;
+using fluidtest::Rect;
+using fluidtest::Texel;
+
+enum class Field { Velocity, Dye, Buoyant, Pressure, Divergence };
+
+using Content = std::function<Texel(int x, int y)>;
+
+Content uniform(float r, float g = 0, float b = 0) {
+    return [=](int, int) { return Texel{r, g, b, 0}; };
+}
+
+// Larger values east of x 960 than west of it.
+Content split(float west, float east) {
+    return [=](int x, int) { return Texel{x < 960 ? west : east, 0, 0, 0}; };
+}
+
+struct Fill {
+    Field field;
+    Content content;
+};
+
+struct PassCase {
+    const char* name;
+    Role role;
+    int pass;
+    std::vector<Fill> fills; // over the whole window
+    std::vector<Rect> obstacles;
+    int x, y;
+    std::vector<float> expected; // the target's channels
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+unsigned texture(Field field) {
+    const fluid::Fields& f = fluid::fields();
+    switch (field) {
+    case Field::Velocity:
+        return f.velocityField[0];
+    case Field::Dye:
+        return f.dyeField[0];
+    case Field::Buoyant:
+        return f.buoyantVelocityField;
+    case Field::Pressure:
+        return f.pressureField[0];
+    case Field::Divergence:
+        return f.divergenceField;
+    }
+    return 0;
+}
+
+// Each program wired as the step wires it.
+fluid::FieldPass wiring(Role role, int pass) {
+    const fluid::Fields& f = fluid::fields();
+    switch (role) {
+    case Role::Buoyancy:
+        return {f.buoyantVelocityField,
+                role,
+                {{{"Data", f.velocityField[0]}, {"Color", f.dyeField[0]}, {}}}};
+    case Role::Divergence:
+        return {f.divergenceField,
+                role,
+                {{{"Velocity", f.buoyantVelocityField}, {}, {"Obstacles", f.obstacleField}}}};
+    case Role::Pressure:
+        return {f.pressureField[1],
+                role,
+                {{{"Pressure", f.pressureField[0]},
+                  {"Divergence", f.divergenceField},
+                  {"Obstacles", f.obstacleField}}},
+                pass};
+    case Role::Gradient:
+        return {f.velocityField[0],
+                role,
+                {{{"Velocity", f.buoyantVelocityField},
+                  {"Pressure", f.pressureField[0]},
+                  {"Obstacles", f.obstacleField}}}};
+    default:
+        return {f.dyeField[1], Role::Display, {{{"Color", f.dyeField[0]}, {}, {}}}};
+    }
+}
+
+class FluidPass : public ::testing::TestWithParam<PassCase> {
+  protected:
+    static void SetUpTestSuite() {
+        fluidtest::openFluidGL();
+        fluid::createFields();
+    }
+    void SetUp() override { fluidtest::zeroFields(); }
+};
+
+TEST_P(FluidPass, WritesTheRulesValue) {
+    const PassCase& c = GetParam();
+    for (const Fill& fill : c.fills)
+        fluidtest::fill(texture(fill.field), {0, 0, 1920, 1080}, fill.content);
+    for (const Rect& obstacle : c.obstacles)
+        fluidtest::fillObstacle(obstacle, 255);
+
+    const fluid::FieldPass pass = wiring(c.role, c.pass);
+    fluid::bindFluidFramebuffer();
+    fluid::drawFieldPass(pass, 100);
+    const Texel out = fluidtest::texel(pass.target, c.x, c.y);
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+        EXPECT_TRUE(fluidtest::near(out[i], c.expected[i]))
+            << "channel " << i << ": " << out[i] << ", expected " << c.expected[i];
+}
+
+const Rect kEastOfMiddle{961, 540, 1, 1};
+
+std::vector<PassCase> cases() {
+    const Content pressureRisingEast = [](int x, int) { return Texel{float(x), 0, 0, 0}; };
+    const Content pressureRisingNorth = [](int, int y) { return Texel{float(y), 0, 0, 0}; };
+    return {
+        {"HeatLifts",
+         Role::Buoyancy,
+         fluid::kNoPass,
+         {{Field::Velocity, uniform(0.5f, 0, 0.01f)}},
+         {},
+         960,
+         540,
+         {0.5f, 0.04f}},
+        {"InkWeighsAgainstHeat",
+         Role::Buoyancy,
+         fluid::kNoPass,
+         {{Field::Velocity, uniform(0.5f, 0, 0.01f)}, {Field::Dye, uniform(1, 1, 1)}},
+         {},
+         960,
+         540,
+         {0.5f, 0.025f}},
+        {"NoHeatNoForce",
+         Role::Buoyancy,
+         fluid::kNoPass,
+         {{Field::Velocity, uniform(0.5f, 0.25f, 0)}, {Field::Dye, uniform(1, 1, 1)}},
+         {},
+         960,
+         540,
+         {0.5f, 0.25f}},
+
+        {"UniformFlowInside",
+         Role::Divergence,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(1)}},
+         {},
+         960,
+         540,
+         {0}},
+        {"WestWallInColumn1",
+         Role::Divergence,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(1)}},
+         {},
+         1,
+         540,
+         {0.004f}},
+        {"ObstacleIsAWall",
+         Role::Divergence,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(1)}},
+         {kEastOfMiddle},
+         960,
+         540,
+         {-0.004f}},
+        {"TopRowsHaveWalls",
+         Role::Divergence,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(0, 1)}},
+         {},
+         960,
+         1078,
+         {-0.004f}},
+        {"BelowTheTopWall",
+         Role::Divergence,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(0, 1)}},
+         {},
+         960,
+         1077,
+         {0}},
+        {"DivergenceClampsHigh",
+         Role::Divergence,
+         fluid::kNoPass,
+         {{Field::Buoyant, split(-30000, 30000)}},
+         {},
+         960,
+         540,
+         {10000}},
+        {"DivergenceClampsLow",
+         Role::Divergence,
+         fluid::kNoPass,
+         {{Field::Buoyant, split(30000, -30000)}},
+         {},
+         960,
+         540,
+         {-10000}},
+
+        {"FirstIterationScales",
+         Role::Pressure,
+         0,
+         {{Field::Pressure, uniform(2)}},
+         {},
+         960,
+         540,
+         {1.7f}},
+        {"FirstIterationScalesAtWall",
+         Role::Pressure,
+         0,
+         {{Field::Pressure, uniform(2)}},
+         {},
+         0,
+         540,
+         {1.7f}},
+        {"FirstIterationScalesAtObstacle",
+         Role::Pressure,
+         0,
+         {{Field::Pressure, uniform(2)}},
+         {kEastOfMiddle},
+         960,
+         540,
+         {1.7f}},
+        {"LaterIterationKeeps",
+         Role::Pressure,
+         7,
+         {{Field::Pressure, uniform(2)}},
+         {},
+         960,
+         540,
+         {2}},
+        {"LaterIterationKeepsAtWall",
+         Role::Pressure,
+         7,
+         {{Field::Pressure, uniform(2)}},
+         {},
+         0,
+         540,
+         {2}},
+        // Column 1: west is a wall, so (1 + 2)/2; east 3, north and south 2.
+        {"WallNeighbourMeetsCentreHalfway",
+         Role::Pressure,
+         1,
+         {{Field::Pressure,
+           [](int x, int) {
+               return Texel{float(x + 1), 0, 0, 0};
+           }}},
+         {},
+         1,
+         540,
+         {(1.5f + 3 + 2 + 2) / 4}},
+        {"DivergenceDrivesPressure",
+         Role::Pressure,
+         1,
+         {{Field::Divergence, uniform(1)}},
+         {},
+         960,
+         540,
+         {-1.5625f * 0.25f}},
+        {"PressureClampsHigh",
+         Role::Pressure,
+         1,
+         {{Field::Pressure, uniform(20000)}},
+         {},
+         960,
+         540,
+         {10000}},
+        {"PressureClampsLow",
+         Role::Pressure,
+         1,
+         {{Field::Divergence, uniform(60000)}},
+         {},
+         960,
+         540,
+         {-10000}},
+
+        {"UniformPressureKeepsVelocity",
+         Role::Gradient,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, uniform(3)}},
+         {},
+         960,
+         540,
+         {0.5f, -0.25f}},
+        {"PressureRisingEast",
+         Role::Gradient,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, pressureRisingEast}},
+         {},
+         960,
+         540,
+         {0.5f - 1.6f, -0.25f}},
+        {"PressureRisingNorth",
+         Role::Gradient,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, pressureRisingNorth}},
+         {},
+         960,
+         540,
+         {0.5f, -0.25f - 1.6f}},
+        {"GradientIgnoresObstacles",
+         Role::Gradient,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, pressureRisingEast}},
+         {kEastOfMiddle},
+         960,
+         540,
+         {0.5f - 1.6f, -0.25f}},
+        // Column 0's west neighbour is its own texel: half the difference of the interior.
+        {"GradientAtEdgeReadsOwnTexel",
+         Role::Gradient,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, pressureRisingEast}},
+         {},
+         0,
+         540,
+         {0.5f - 0.8f, -0.25f}},
+        {"GradientClamps",
+         Role::Gradient,
+         fluid::kNoPass,
+         {{Field::Buoyant, uniform(20000, -20000)}},
+         {},
+         960,
+         540,
+         {10000, -10000}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, FluidPass, ::testing::ValuesIn(cases()), fluidtest::CaseName());
+
+// Neighbouring texels differ by 1/63 or more, so a shifted, flipped or blurred copy shows. A lookup
+// at a texel centre may still take a sliver (about 1/8000 here) of a neighbour, since the
+// centre's texture coordinate is rounded to float before the filter weighs the texels.
+TEST_F(FluidPass, DisplayReproducesItsInputPixelForPixel) {
+    const Content pattern = [](int x, int y) {
+        return Texel{float((x * 31 + y * 17) % 64) / 63, float((x * 5 + y * 29) % 32) / 31,
+                     float((x * 7 + y * 13) % 256) / 255, 0};
+    };
+    const fluid::Fields& f = fluid::fields();
+    fluidtest::fill(f.dyeField[0], {0, 0, 1920, 1080}, pattern);
+    fluid::bindFluidFramebuffer();
+    fluid::drawFieldPass(wiring(Role::Display, fluid::kNoPass), 100);
+    const std::vector<float> in = fluidtest::region(f.dyeField[0], {0, 0, 1920, 1080});
+    const std::vector<float> out = fluidtest::region(f.dyeField[1], {0, 0, 1920, 1080});
+    int differing = 0;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        differing += i % 4 != 3 && std::fabs(out[i] - in[i]) > 1.0f / 1024;
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
