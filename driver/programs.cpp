@@ -11,7 +11,7 @@
 
 namespace driver {
 
-// Each shader's library plugs its source in here; nullptr until it has landed.
+// The source of each role, in table order; nullptr would leave a role without a program.
 ProgramSources kProgramSources = {
     display_frag,    // Display: the fluid's display shader
     advection_frag,  // Advection
