@@ -22,18 +22,21 @@ struct Options {
 
 int main(int argc, char** argv) {
     CLI::App app{"tarvaxen-capture: renders Tarvaxen's song and frames to files, no screen needed"};
+    // Any mistake on the command line prints what went wrong and then the whole usage.
+    app.failure_message(CLI::FailureMessage::help);
     Options o;
-    auto* audio = app.add_option("--audio", o.audio, "write the whole song as a 16-bit stereo WAV")
+    auto* modes = app.add_option_group("Modes", "exactly one of these");
+    auto* audio = modes->add_option("--audio", o.audio, "the whole song as a 16-bit stereo WAV")
                       ->type_name("FILE.wav");
-    auto* notes = app.add_option("--notes", o.notes, "write every rendered note as float WAVs")
+    auto* notes = modes->add_option("--notes", o.notes, "write every rendered note as float WAVs")
                       ->type_name("DIR");
-    auto* frame = app.add_option("--frame", o.frame, "write the frame at timeline value T")
+    auto* frame = modes->add_option("--frame", o.frame, "write the frame at timeline value T")
                       ->type_name("T")
                       ->check(CLI::Range(0, kTimelineEnd));
-    auto* frames = app.add_option("--frames", o.frames, "write a PNG sequence at --fps")
-                       ->type_name("DIR");
+    auto* frames =
+        modes->add_option("--frames", o.frames, "write a PNG sequence at --fps")->type_name("DIR");
     auto* lettering =
-        app.add_option("--lettering", o.lettering, "write the baked lettering (obstacle field)")
+        modes->add_option("--lettering", o.lettering, "write the baked lettering (obstacle field)")
             ->type_name("FILE.png");
     auto* out = app.add_option("--out", o.out, "the PNG file for --frame")->type_name("FILE.png");
     app.add_option("--fps", o.fps, "frames per second of captured time (default 60)")
@@ -43,16 +46,17 @@ int main(int argc, char** argv) {
     auto* to = app.add_option("--to", o.to, "last timeline value for --frames")
                    ->check(CLI::Range(0, kTimelineEnd));
 
-    audio->excludes(notes, frame, frames);
-    notes->excludes(frame, frames);
-    frame->excludes(frames);
-    lettering->excludes(audio, notes, frame, frames);
     frame->needs(out);
     out->needs(frame);
     from->needs(frames);
     to->needs(frames);
-    app.require_option(1, 0);
     CLI11_PARSE(app, argc, argv);
+    // Counted here rather than by the group, so that an unknown argument is reported as such.
+    const std::size_t modesGiven =
+        audio->count() + notes->count() + frame->count() + frames->count() + lettering->count();
+    if (modesGiven != 1)
+        return app.exit(CLI::RequiredError("Exactly one of --audio, --notes, --frame, --frames or "
+                                           "--lettering"));
 
     if (!o.audio.empty()) return capture::writeSongWav(o.audio);
     if (!o.notes.empty()) return capture::writeRenderedNotes(o.notes);
