@@ -1,0 +1,96 @@
+// The capture tool's command line: every mistake gets a named error, the usage and a non-zero
+// exit; an unwritable output fails at once, naming the path, and writes nothing; --audio writes
+// the whole song as a 16-bit stereo WAV.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string output;
+};
+
+ToolRun capture(const std::string& args) {
+    const std::string command = std::string(TARVAXEN_CAPTURE) + " " + args + " 2>&1";
+    ToolRun run{-1, {}};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(CaptureCommandLine, MistakesNameTheProblemAndShowTheUsage) {
+    struct Case {
+        const char* args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"", "Exactly one of --audio"},
+        {"--fps 30", "Exactly one of --audio"},
+        {"--audio a.wav --notes d", "Exactly one of --audio"},
+        {"--bogus --audio a.wav", "not expected: --bogus"},
+        {"--audio a.wav stray", "not expected: stray"},
+        {"--audio", "--audio"},
+        {"--frames d --fps fast", "--fps"},
+        {"--frame 5", "--frame requires --out"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = capture(c.args);
+        EXPECT_NE(run.status, 0) << c.args;
+        EXPECT_NE(run.output.find(c.problem), std::string::npos) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find("Usage:"), std::string::npos) << c.args;
+    }
+}
+
+class CaptureFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tarvaxen-cli-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(CaptureFiles, UnwritableOutputsFailAtOnceNamingThePath) {
+    std::ofstream(dir / "file") << "not a directory";
+    const fs::path song = dir / "missing" / "song.wav", notes = dir / "file" / "notes";
+    for (const fs::path& path : {song, notes}) {
+        const ToolRun run = capture((path == song ? "--audio " : "--notes ") + path.string());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("tarvaxen-capture: cannot "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(path.string()), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(CaptureFiles, AudioWritesTheWholeSongAsStereoPcm) {
+    const fs::path song = dir / "song.wav";
+    const ToolRun run = capture("--audio " + song.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(fs::file_size(song), 44u + 6356992u * 4u);
+    std::ifstream in(song, std::ios::binary);
+    unsigned char header[44];
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 8, 4), "WAVE");
+    EXPECT_EQ(header[20] | header[21] << 8, 1); // PCM
+    EXPECT_EQ(header[22] | header[23] << 8, 2); // stereo
+    EXPECT_EQ(header[24] | header[25] << 8 | header[26] << 16, 44100);
+    EXPECT_EQ(header[34] | header[35] << 8, 16);          // bits per sample
+    EXPECT_EQ(fs::directory_iterator(dir)->path(), song); // no temporary left
+}
+
+} // namespace
