@@ -1,10 +1,12 @@
 // Sound on SDL: the song buffer played once through the default output device, 44,100 Hz
 // 16-bit stereo, from its first frame, then silence. The device's own thread reads the
 // buffer; nothing else touches the play position. No device: the intro goes on silent.
+#include "backend.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -32,10 +34,12 @@ void feedDevice(void* user, Uint8* out, int outLength) {
 
 void playOnce(const std::int16_t* samples, std::uint32_t frames) {
     playback = {reinterpret_cast<const Uint8*>(samples), frames * 4u, 0};
+    sdl::keepDefaultSignals();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
         return;
     }
+    std::atexit(SDL_Quit);
     SDL_AudioSpec wanted{};
     wanted.freq = 44100;
     wanted.format = AUDIO_S16SYS;

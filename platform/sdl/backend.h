@@ -26,4 +26,13 @@ void makeStandInTarget();
 // Scales the stand-in onto the window, keeping its shape, black bars around it.
 void blitStandInToWindow();
 
+// Leaves SIGINT and SIGTERM ending the process, as for any program; SDL would otherwise
+// turn them into quit events, which the intro never reads.
+inline void keepDefaultSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+// Starts noting Esc presses as events arrive, for escapePressed().
+void watchEscape();
+
 } // namespace platform::sdl

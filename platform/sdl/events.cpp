@@ -1,5 +1,6 @@
 // Clock and input on SDL: the millisecond counter, the once-a-frame look at pending events,
 // and Esc as "down now or pressed since the last query". Main thread only.
+#include "backend.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -16,27 +17,24 @@ int noteEscape(void*, SDL_Event* event) {
     return 1;
 }
 
-void pumpEvents() {
-    static bool watching = false;
-    if (!watching) SDL_AddEventWatch(noteEscape, nullptr);
-    watching = true;
-    SDL_PumpEvents();
-}
-
 } // namespace
+
+void sdl::watchEscape() {
+    SDL_AddEventWatch(noteEscape, nullptr);
+}
 
 std::uint32_t milliseconds() {
     return SDL_GetTicks();
 }
 
 void peekEvents() {
-    pumpEvents();
+    SDL_PumpEvents();
     // The intro reads no event; dropping them keeps the queue from filling up.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 bool escapePressed() {
-    pumpEvents();
+    SDL_PumpEvents();
     const bool down = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0;
     const bool pressed = escapeSeen;
     escapeSeen = false;

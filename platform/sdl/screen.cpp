@@ -21,6 +21,7 @@ namespace {
 using sdl::screen;
 
 void initVideo(const char* driver) {
+    sdl::keepDefaultSignals();
     if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         char line[512];
@@ -28,6 +29,7 @@ void initVideo(const char* driver) {
         fatal(line);
     }
     std::atexit(SDL_Quit);
+    sdl::watchEscape();
 }
 
 // Any version will do as long as it is a compatibility profile; the version is checked after.
@@ -83,18 +85,13 @@ void createContext() {
         fatal(line);
     }
     requireUsableContext();
-    // The first viewport is the size of the surface the context draws to.
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    screen.drawableWidth = viewport[2];
-    screen.drawableHeight = viewport[3];
+    SDL_GL_GetDrawableSize(screen.window, &screen.drawableWidth, &screen.drawableHeight);
     sdl::makeStandInTarget();
     glViewport(0, 0, sdl::kScreenWidth, sdl::kScreenHeight);
 }
 
-void openWindow(Uint32 flags) {
-    screen.window = SDL_CreateWindow("", 0, 0, sdl::kScreenWidth, sdl::kScreenHeight,
-                                     SDL_WINDOW_OPENGL | flags);
+void openWindow(int width, int height, Uint32 flags) {
+    screen.window = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_OPENGL | flags);
     if (!screen.window) {
         char line[512];
         std::snprintf(line, sizeof line, "cannot open a window: %s", SDL_GetError());
@@ -116,7 +113,11 @@ bool displayOffersFullHd() {
 void openScreen() {
     initVideo(nullptr);
     requestContext();
-    openWindow(displayOffersFullHd() ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_DisplayMode desktop{};
+    if (displayOffersFullHd() || SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+        openWindow(sdl::kScreenWidth, sdl::kScreenHeight, SDL_WINDOW_FULLSCREEN);
+    else // made at the desktop's size from the start, so its GL surface never changes size
+        openWindow(desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     createContext();
     SDL_ShowCursor(SDL_DISABLE);
 }
@@ -124,7 +125,7 @@ void openScreen() {
 void openOffscreen() {
     initVideo("offscreen");
     requestContext();
-    openWindow(SDL_WINDOW_HIDDEN);
+    openWindow(sdl::kScreenWidth, sdl::kScreenHeight, SDL_WINDOW_HIDDEN);
     createContext();
 }
 
