@@ -6,22 +6,15 @@
 
 namespace platform::sdl {
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
-
 struct Screen {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int drawableWidth = 0; // the size of the window's own framebuffer 0
     int drawableHeight = 0;
     unsigned framebuffer = 0; // 0, or the 1920x1080 stand-in when the drawable differs
-    unsigned colorBuffer = 0;
 };
 
 extern Screen screen;
-
-// Gives screen.framebuffer a 1920x1080 colour buffer when the drawable is not that size.
-void makeStandInTarget();
 
 // Scales the stand-in onto the window, keeping its shape, black bars around it.
 void blitStandInToWindow();

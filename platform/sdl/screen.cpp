@@ -3,13 +3,12 @@
 // fragment programs over fixed-function state stops the process with one line on stderr.
 // The display mode, when switched, is put back when the process ends (SDL_Quit).
 #include "backend.h"
+#include "platform/gl_screen.h"
 #include "platform/platform.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform::sdl {
 Screen screen;
@@ -18,16 +17,19 @@ Screen screen;
 namespace platform {
 namespace {
 
-using sdl::screen;
+using glscreen::kHeight, glscreen::kWidth, sdl::screen;
+
+// Stops the process with what failed and SDL's reason.
+[[noreturn]] void fatalWithReason(const char* what) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%s: %s", what, SDL_GetError());
+    fatal(line);
+}
 
 void initVideo(const char* driver) {
     sdl::keepDefaultSignals();
     if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        char line[512];
-        std::snprintf(line, sizeof line, "cannot open the video system: %s", SDL_GetError());
-        fatal(line);
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fatalWithReason("cannot open the video system");
     std::atexit(SDL_Quit);
     sdl::watchEscape();
 }
@@ -43,69 +45,29 @@ void requestContext() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
-bool hasExtension(const char* name) {
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const std::size_t length = std::strlen(name);
-    for (const char* at = list; at && (at = std::strstr(at, name)); at += length) {
-        const bool starts = at == list || at[-1] == ' ';
-        if (starts && (at[length] == ' ' || at[length] == '\0')) return true;
-    }
-    return false;
-}
-
-// The intro binds separable fragment programs behind the fixed-function vertex stage and
-// draws with display lists and the current colour: it needs both, or it would crash.
-void requireUsableContext() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version) fatal("no OpenGL context could be made current");
-    int major = 0, minor = 0;
-    std::sscanf(version, "%d.%d", &major, &minor);
-    const int level = major * 10 + minor;
-    char line[512];
-    if (level < 41 && !hasExtension("GL_ARB_separate_shader_objects")) {
-        std::snprintf(line, sizeof line,
-                      "OpenGL %s is too old: needs 4.1 or GL_ARB_separate_shader_objects", version);
-        fatal(line);
-    }
-    GLint profile = GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
-    if (level >= 32) glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
-    const bool compatible = level >= 32 ? (profile & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT) != 0
-                                        : level < 31 || hasExtension("GL_ARB_compatibility");
-    if (!compatible) {
-        std::snprintf(line, sizeof line, "OpenGL %s has no compatibility profile", version);
-        fatal(line);
-    }
-}
-
 void createContext() {
     screen.context = SDL_GL_CreateContext(screen.window);
-    if (!screen.context || SDL_GL_MakeCurrent(screen.window, screen.context) != 0) {
-        char line[512];
-        std::snprintf(line, sizeof line, "cannot create an OpenGL context: %s", SDL_GetError());
-        fatal(line);
-    }
-    requireUsableContext();
+    if (!screen.context || SDL_GL_MakeCurrent(screen.window, screen.context) != 0)
+        fatalWithReason("cannot create an OpenGL context");
+    glscreen::requireUsableContext();
     SDL_GL_GetDrawableSize(screen.window, &screen.drawableWidth, &screen.drawableHeight);
-    sdl::makeStandInTarget();
-    glViewport(0, 0, sdl::kScreenWidth, sdl::kScreenHeight);
+    if (screen.drawableWidth != kWidth || screen.drawableHeight != kHeight)
+        screen.framebuffer = glscreen::makeStandInFramebuffer();
+    glViewport(0, 0, kWidth, kHeight);
 }
 
 void openWindow(int width, int height, Uint32 flags) {
     screen.window = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_OPENGL | flags);
-    if (!screen.window) {
-        char line[512];
-        std::snprintf(line, sizeof line, "cannot open a window: %s", SDL_GetError());
-        fatal(line);
-    }
+    if (!screen.window) fatalWithReason("cannot open a window");
 }
 
 // True when the display offers 1920x1080 itself; otherwise the desktop's mode is kept and the
 // picture is scaled onto it.
 bool displayOffersFullHd() {
-    SDL_DisplayMode wanted{0, sdl::kScreenWidth, sdl::kScreenHeight, 0, nullptr};
+    SDL_DisplayMode wanted{0, kWidth, kHeight, 0, nullptr};
     SDL_DisplayMode closest{};
-    return SDL_GetClosestDisplayMode(0, &wanted, &closest) && closest.w == sdl::kScreenWidth &&
-           closest.h == sdl::kScreenHeight;
+    return SDL_GetClosestDisplayMode(0, &wanted, &closest) && closest.w == kWidth &&
+           closest.h == kHeight;
 }
 
 } // namespace
@@ -115,7 +77,7 @@ void openScreen() {
     requestContext();
     SDL_DisplayMode desktop{};
     if (displayOffersFullHd() || SDL_GetDesktopDisplayMode(0, &desktop) != 0)
-        openWindow(sdl::kScreenWidth, sdl::kScreenHeight, SDL_WINDOW_FULLSCREEN);
+        openWindow(kWidth, kHeight, SDL_WINDOW_FULLSCREEN);
     else // made at the desktop's size from the start, so its GL surface never changes size
         openWindow(desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     createContext();
@@ -125,7 +87,7 @@ void openScreen() {
 void openOffscreen() {
     initVideo("offscreen");
     requestContext();
-    openWindow(sdl::kScreenWidth, sdl::kScreenHeight, SDL_WINDOW_HIDDEN);
+    openWindow(kWidth, kHeight, SDL_WINDOW_HIDDEN);
     createContext();
 }
 

@@ -1,0 +1,77 @@
+// Context check and stand-in framebuffer shared by the backends; GL entry points beyond 1.1
+// come through glProc().
+#include "gl_screen.h"
+
+#include "driver/gl.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace platform::glscreen {
+namespace {
+
+bool hasExtension(const char* name) {
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; at && (at = std::strstr(at, name)); at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        if (starts && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
+
+template <typename Proc> Proc fetch(const char* name) {
+    const auto proc = reinterpret_cast<Proc>(glProc(name));
+    if (!proc) fatal("OpenGL lacks framebuffer objects, needed for a 1920x1080 stand-in screen");
+    return proc;
+}
+
+} // namespace
+
+// The intro binds separable fragment programs behind the fixed-function vertex stage and
+// draws with display lists and the current colour: without both it would crash.
+void requireUsableContext() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) fatal("no OpenGL context could be made current");
+    int major = 0, minor = 0;
+    std::sscanf(version, "%d.%d", &major, &minor);
+    const int level = major * 10 + minor;
+    char line[512];
+    if (level < 41 && !hasExtension("GL_ARB_separate_shader_objects")) {
+        std::snprintf(line, sizeof line,
+                      "OpenGL %s is too old: needs 4.1 or GL_ARB_separate_shader_objects", version);
+        fatal(line);
+    }
+    GLint profile = GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
+    if (level >= 32) glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    const bool compatible = level >= 32 ? (profile & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT) != 0
+                                        : level < 31 || hasExtension("GL_ARB_compatibility");
+    if (!compatible) {
+        std::snprintf(line, sizeof line, "OpenGL %s has no compatibility profile", version);
+        fatal(line);
+    }
+}
+
+unsigned makeStandInFramebuffer() {
+    const auto genRenderbuffers = fetch<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
+    const auto bindRenderbuffer = fetch<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
+    const auto storage = fetch<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
+    const auto genFramebuffers = fetch<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
+    const auto bindFramebuffer = fetch<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+    const auto attach = fetch<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
+    const auto status = fetch<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+
+    GLuint colour = 0, framebuffer = 0;
+    genRenderbuffers(1, &colour);
+    bindRenderbuffer(GL_RENDERBUFFER, colour);
+    storage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    genFramebuffers(1, &framebuffer);
+    bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        fatal("cannot make a 1920x1080 framebuffer to stand for the screen");
+    return framebuffer;
+}
+
+} // namespace platform::glscreen
