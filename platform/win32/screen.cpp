@@ -1,0 +1,100 @@
+// The screen on Windows: the display switched to 1920x1080, a maximised pop-up of the system's
+// "edit" class with a double-buffered RGBA pixel format and a GL context, the cursor hidden.
+// Nothing is put back at the end; the system restores a fullscreen mode change itself when the
+// process ends. A context that cannot run the intro stops the process with a message box.
+#include "backend.h"
+#include "platform/gl_screen.h"
+#include "platform/platform.h"
+
+#include <GL/gl.h>
+
+namespace platform::win32 {
+HDC deviceContext = nullptr;
+}
+
+namespace platform {
+namespace {
+
+using win32::deviceContext;
+
+unsigned standIn = 0;
+
+static_assert(sizeof(DEVMODEA) == 156, "the display-mode record the system expects");
+
+// Only width and height are asked for: depth, refresh rate and position stay the display's.
+void switchDisplayToFullHd() {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = glscreen::kWidth;
+    mode.dmPelsHeight = glscreen::kHeight;
+    ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+}
+
+// A window of a predefined class needs no class or window procedure of our own; created
+// maximised after the mode change, it covers the 1920x1080 screen.
+HWND createWindow(DWORD style, int width, int height) {
+    HWND window = CreateWindowExA(0, "edit", nullptr, style, 0, 0, width, height, nullptr, nullptr,
+                                  nullptr, nullptr);
+    if (!window) fatal("cannot open a window");
+    return window;
+}
+
+// Double-buffered RGBA with every buffer size left to the system; no depth or stencil is used.
+void createContext(HWND window) {
+    deviceContext = GetDC(window);
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DOUBLEBUFFER | PFD_SUPPORT_OPENGL;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.iLayerType = PFD_MAIN_PLANE;
+    SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &format), &format);
+    HGLRC context = wglCreateContext(deviceContext);
+    if (!context || !wglMakeCurrent(deviceContext, context))
+        fatal("cannot create an OpenGL context");
+    glscreen::requireUsableContext();
+}
+
+} // namespace
+
+void openScreen() {
+    switchDisplayToFullHd();
+    createContext(createWindow(WS_POPUP | WS_VISIBLE | WS_MAXIMIZE, 0, 0));
+    ShowCursor(FALSE);
+}
+
+void openOffscreen() {
+    createContext(createWindow(WS_POPUP, glscreen::kWidth, glscreen::kHeight));
+    // A hidden window's own pixels are undefined; a framebuffer of our own holds the frame.
+    standIn = glscreen::makeStandInFramebuffer();
+    glViewport(0, 0, glscreen::kWidth, glscreen::kHeight);
+}
+
+unsigned screenFramebuffer() {
+    return standIn;
+}
+
+// Entry points of GL 1.1 come from the system's GL library itself, not from the driver.
+void* glProc(const char* name) {
+    PROC proc = wglGetProcAddress(name);
+    const auto value = reinterpret_cast<INT_PTR>(proc);
+    if (value == 0 || value == 1 || value == 2 || value == 3 || value == -1)
+        proc = GetProcAddress(GetModuleHandleA("opengl32.dll"), name);
+    return reinterpret_cast<void*>(proc);
+}
+
+void present() {
+    SwapBuffers(deviceContext);
+}
+
+void endProcess(int code) {
+    ExitProcess(UINT(code));
+}
+
+void fatal(const char* message) {
+    MessageBoxA(nullptr, message, "Tarvaxen", MB_OK | MB_ICONERROR);
+    ExitProcess(1);
+}
+
+} // namespace platform
