@@ -15,11 +15,13 @@ namespace platform {
 void openScreen();
 
 // Opens a 1920x1080 GL context without a screen (capture tool and tests). Framebuffer
-// screenFramebuffer() then stands for the window. Stops through fatal() when no context.
+// screenFramebuffer() then stands for the window; it is left bound with the viewport at
+// 0,0,1920,1080. Stops through fatal() when no context.
 void openOffscreen();
 
 // The framebuffer that plays the window's part: 0 where the window is 1920x1080, otherwise an
-// offscreen 1920x1080 framebuffer that present() scales onto the window.
+// offscreen 1920x1080 framebuffer that present() scales onto the window. Code that returns to
+// drawing on "the window" binds this name, never 0 itself.
 unsigned screenFramebuffer();
 
 // Fills display lists base .. base+127 with the caption font's glyphs for codes 0-127: filled
@@ -46,7 +48,8 @@ bool escapePressed();
 // frame, and returns at once. The buffer must outlive the process. No device: no sound.
 void playOnce(const std::int16_t* samples, std::uint32_t frames);
 
-// Ends the process at once with `code`, restoring nothing the intro changed.
+// Ends the process at once with `code`. Nothing is stopped or released first; a backend may
+// put a switched display mode back.
 [[noreturn]] void endProcess(int code);
 
 // Reports one line to the user (stderr, or a message box where there is no console) and ends

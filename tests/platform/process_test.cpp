@@ -1,0 +1,40 @@
+// The process side of the seam: Esc seen as "down now or pressed since the last query", and
+// the two ways the process ends (a failure reported in one line, or a chosen exit code).
+#include "platform/platform.h"
+#include "support/gl_context.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+void pushEscape(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+}
+
+TEST(Escape, APressBetweenTwoQueriesIsReportedOnce) {
+    testgl::ensureContext();
+    EXPECT_FALSE(platform::escapePressed());
+    pushEscape(SDL_KEYDOWN);
+    pushEscape(SDL_KEYUP);
+    platform::peekEvents();
+    EXPECT_TRUE(platform::escapePressed());
+    EXPECT_FALSE(platform::escapePressed());
+}
+
+TEST(ProcessEnd, FatalWritesOneLineAndFails) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(platform::fatal("no usable context"), ::testing::ExitedWithCode(1),
+                "^no usable context\n$");
+}
+
+TEST(ProcessEnd, EndProcessExitsWithTheGivenCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(platform::endProcess(5), ::testing::ExitedWithCode(5), "");
+}
+
+} // namespace
