@@ -36,26 +36,17 @@ std::uint16_t timeChannel() {
     return static_cast<std::uint16_t>(counters.frameCounter);
 }
 
-// Both advections trace with last step's velocity, not the one just produced.
-void advectVelocity(const Pair& velocity) {
-    const Fields& f = fields();
-    drawFieldPass({velocity.next,
-                   Role::Advection,
-                   {{{"Velocities", velocity.previous},
-                     {"Data", velocity.previous},
-                     {"Obstacles", f.obstacleField}}},
-                   0},
-                  timeChannel());
-}
+constexpr int kAdvectVelocity = 0; // velocity and heat, traced by themselves
+constexpr int kAdvectDye = 1;
 
-void advectDye(const Pair& velocity, const Pair& dye) {
-    const Fields& f = fields();
-    drawFieldPass({dye.next,
+// Both advections trace with last step's velocity, not the one just produced.
+void advect(const Pair& field, int pass, const Pair& velocity) {
+    drawFieldPass({field.next,
                    Role::Advection,
                    {{{"Velocities", velocity.previous},
-                     {"Data", dye.previous},
-                     {"Obstacles", f.obstacleField}}},
-                   1},
+                     {"Data", field.previous},
+                     {"Obstacles", fields().obstacleField}}},
+                   pass},
                   timeChannel());
 }
 
@@ -138,8 +129,8 @@ void step() {
     const Pair dye = pairOf(f.dyeField);
 
     bindFluidFramebuffer();
-    advectVelocity(velocity);
-    advectDye(velocity, dye);
+    advect(velocity, kAdvectVelocity, velocity);
+    advect(dye, kAdvectDye, velocity);
     applyBuoyancy(velocity, dye);
     computeDivergence();
     relaxPressure();

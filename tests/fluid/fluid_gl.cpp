@@ -42,6 +42,14 @@ void openFluidGL() {
     testgl::ensureContext();
 }
 
+void createFieldsOnce() {
+    static const bool created = [] {
+        fluid::createFields();
+        return true;
+    }();
+    (void)created;
+}
+
 void fill(unsigned texture, Rect rect, Texel value) {
     fill(texture, rect, [value](int, int) { return value; });
 }

@@ -29,6 +29,9 @@ void fill(unsigned texture, Rect rect, const std::function<Texel(int x, int y)>&
 // Writes the 8-bit red value `red` (green and blue 0) into a rectangle of the obstacle field.
 void fillObstacle(Rect rect, int red);
 
+// The fields without the obstacle bake, made once per process.
+void createFieldsOnce();
+
 // Every field back to zero, as after creation.
 void zeroFields();
 
@@ -40,6 +43,16 @@ std::vector<float> region(unsigned texture, Rect rect);
 
 // |actual - expected| within what half floats and the filter's fixed-point weights allow.
 bool near(float actual, float expected);
+
+// A table of cases drawn over the fields, which start each case at zero.
+template <class Case> class FieldTest : public ::testing::TestWithParam<Case> {
+  protected:
+    static void SetUpTestSuite() {
+        openFluidGL();
+        createFieldsOnce();
+    }
+    void SetUp() override { zeroFields(); }
+};
 
 // Names a parameterised case by its `name` member.
 struct CaseName {
