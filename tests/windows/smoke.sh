@@ -176,12 +176,16 @@ wait_for_title() {
         "${counts[*]:-none}; see $out/$name-last.png)"
 }
 
-# The song is playing when the program holds a stream on the null sink.
+# The song is playing when the program's stream on the null sink has the song's format and is
+# not corked: a buffer that waveOut refuses (a header of the wrong size, say) leaves it corked.
 check_playing() {
-    local streams
-    streams=$(timeout 5 pactl list short sink-inputs | wc -l)
-    ((streams >= 1)) || fail "$1: no sound stream on the PulseAudio sink"
-    say "$1: playing $streams stream(s) into the null sink"
+    local inputs=$out/$1-sink-inputs.txt
+    timeout 5 pactl list sink-inputs >"$inputs"
+    if ! grep -q 'Sample Specification: s16le 2ch 44100Hz' "$inputs" ||
+        ! grep -q 'Corked: no' "$inputs"; then
+        fail "$1: no 44.1 kHz 16-bit stereo stream playing on the PulseAudio sink (see $inputs)"
+    fi
+    say "$1: a 44.1 kHz 16-bit stereo stream plays into the null sink"
 }
 
 press_escape() {
