@@ -20,6 +20,14 @@ int writeFrame(int t, int fps, const std::string& path);
 // Frames at a fixed rate from t0 to t1 as a numbered PNG sequence in dir.
 int writeFrames(const std::string& dir, int fps, int t0, int t1);
 
+// A film of frames t0..t1 at fps with the song under it, through the ffmpeg program: H.264 and
+// AAC in the container the file name asks for (mp4 unless .mov or .mkv). Needs ffmpeg on PATH.
+int writeVideo(const std::string& path, int fps, int t0, int t1);
+
+// Small stills at t0, t0 + every, ... up to t1 in a labelled grid, as one PNG; the fluid window is
+// replayed at fps for the stills inside it.
+int writeContactSheet(const std::string& path, int every, int fps, int t0, int t1);
+
 // The obstacle field as the fluid init bakes it (the lettering) as a 1920x1080 RGB PNG.
 int writeLettering(const std::string& path);
 

@@ -4,18 +4,22 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kTimelineEnd = 28883;
+constexpr int kSheetEvery = 1000;
+// A contact sheet replays the fluid window at this rate unless --fps says otherwise: each fluid
+// step costs seconds without a GPU, and the fluid stills of a 60 fps replay take six times as
+// long for a picture of the same scene.
+constexpr int kSheetFps = 10;
 
 struct Options {
-    std::string audio, notes, frames, out, lettering;
+    std::string audio, notes, frames, out, lettering, video, sheet;
     int frame = -1;
     int fps = 60;
     int from = 0;
     int to = kTimelineEnd - 1;
+    int every = kSheetEvery;
 };
 
 } // namespace
@@ -35,36 +39,53 @@ int main(int argc, char** argv) {
                       ->check(CLI::Range(0, kTimelineEnd));
     auto* frames =
         modes->add_option("--frames", o.frames, "write a PNG sequence at --fps")->type_name("DIR");
+    auto* video =
+        modes->add_option("--video", o.video, "a 1080p film with the song at --fps (ffmpeg)")
+            ->type_name("FILE.mp4");
+    auto* sheet = modes
+                      ->add_option("--contact-sheet", o.sheet,
+                                   "labelled stills every --every units in one picture")
+                      ->type_name("FILE.png");
     auto* lettering =
         modes->add_option("--lettering", o.lettering, "write the baked lettering (obstacle field)")
             ->type_name("FILE.png");
     auto* out = app.add_option("--out", o.out, "the PNG file for --frame")->type_name("FILE.png");
-    app.add_option("--fps", o.fps, "frames per second of captured time (default 60)")
-        ->check(CLI::Range(1, 240));
-    auto* from = app.add_option("--from", o.from, "first timeline value for --frames")
+    auto* fps = app.add_option("--fps", o.fps,
+                               "frames per second of captured time, 1 to 240 (default 60; the "
+                               "contact sheet's fluid replay 10)")
+                    ->check(CLI::Range(1, 240));
+    auto* from = app.add_option("--from", o.from, "first timeline value (--frames, --video, sheet)")
                      ->check(CLI::Range(0, kTimelineEnd));
-    auto* to = app.add_option("--to", o.to, "last timeline value for --frames")
+    auto* to = app.add_option("--to", o.to, "last timeline value (--frames, --video, sheet)")
                    ->check(CLI::Range(0, kTimelineEnd));
+    auto* every = app.add_option("--every", o.every, "timeline units between stills (default 1000)")
+                      ->check(CLI::Range(50, kTimelineEnd));
 
     frame->needs(out);
     out->needs(frame);
-    from->needs(frames);
-    to->needs(frames);
+    every->needs(sheet);
     CLI11_PARSE(app, argc, argv);
     // Counted here rather than by the group, so that an unknown argument is reported as such.
-    const std::size_t modesGiven =
-        audio->count() + notes->count() + frame->count() + frames->count() + lettering->count();
+    const std::size_t modesGiven = audio->count() + notes->count() + frame->count() +
+                                   frames->count() + video->count() + sheet->count() +
+                                   lettering->count();
     if (modesGiven != 1)
-        return app.exit(CLI::RequiredError("Exactly one of --audio, --notes, --frame, --frames or "
-                                           "--lettering"));
+        return app.exit(CLI::RequiredError("Exactly one of --audio, --notes, --frame, --frames, "
+                                           "--video, --contact-sheet or --lettering"));
+    const bool stretch = *frames || *video || *sheet;
+    if ((*from || *to) && !stretch)
+        return app.exit(
+            CLI::RequiresError(*from ? "--from" : "--to", "--frames, --video or --contact-sheet"));
+    if (o.from > o.to)
+        return app.exit(CLI::ValidationError(
+            "--from", std::to_string(o.from) + " lies after --to " + std::to_string(o.to)));
 
     if (!o.audio.empty()) return capture::writeSongWav(o.audio);
     if (!o.notes.empty()) return capture::writeRenderedNotes(o.notes);
     if (*lettering) return capture::writeLettering(o.lettering);
     if (*frame) return capture::writeFrame(o.frame, o.fps, o.out);
-    if (o.from > o.to) {
-        std::fprintf(stderr, "tarvaxen-capture: --from %d lies after --to %d\n", o.from, o.to);
-        return 2;
-    }
+    if (*video) return capture::writeVideo(o.video, o.fps, o.from, o.to);
+    if (*sheet)
+        return capture::writeContactSheet(o.sheet, o.every, *fps ? o.fps : kSheetFps, o.from, o.to);
     return capture::writeFrames(o.frames, o.fps, o.from, o.to);
 }

@@ -1,0 +1,28 @@
+// Ctrl-C and termination requests during a long capture: while an InterruptScope lives, SIGINT
+// and SIGTERM only note the signal, so the capture can stop at the next frame, remove what it
+// had begun and exit non-zero; outside a scope they keep their usual effect. Main thread only.
+#pragma once
+
+#include <csignal>
+
+namespace capture {
+
+class InterruptScope {
+  public:
+    InterruptScope();
+    ~InterruptScope(); // puts the previous handlers back
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+  private:
+    struct sigaction previousInt_ {
+    }, previousTerm_{};
+};
+
+// The signal that asked the capture to stop, or 0.
+const volatile std::sig_atomic_t& interruptSignal();
+
+// The exit code for a capture ended by that signal: 128 + its number, as shells report it.
+int interruptedExitCode();
+
+} // namespace capture

@@ -1,0 +1,44 @@
+// A fixed-rate sequence of the intro's frames, shared by every capture mode that draws more than
+// one: which timeline value frame k shows, how many frames a stretch holds, the song samples
+// under it, and the GL start-up and fluid replay that come before its first frame.
+// The counts are pure arithmetic; the drawing calls need the capture tool's offscreen context.
+#pragma once
+
+namespace capture {
+
+class Progress;
+
+inline constexpr int kScreenWidth = 1920;
+inline constexpr int kScreenHeight = 1080;
+inline constexpr long kSongRate = 44100; // song frames per second
+
+// Timeline value of frame k of a sequence that starts at t0 and runs at fps.
+int frameTime(long k, int fps, int t0);
+
+// Frames of a sequence from t0 to t1 inclusive at fps: those whose timeline value is <= t1.
+long frameCount(int fps, int t0, int t1);
+
+// The song frame at timeline value t: 132.3 frames per 3 ms unit, rounded to the nearest frame,
+// halves up (t >= 0).
+long songFrameAt(int t);
+
+// The stretch of song under a film of `frames` frames at fps starting at t0: from the song frame
+// at t0 for as long as the film runs, but never past the end of the timeline.
+struct SongStretch {
+    long first, end; // song frames, end exclusive
+};
+SongStretch songStretch(int fps, int t0, long frames);
+
+// Frames a replay of the fluid window at fps draws before timeline value t (0 outside it).
+long fluidReplayFrames(int t, int fps);
+
+// Opens the offscreen context and runs the GL half of the intro's start-up; waits for its
+// queued work (the obstacle bake) so that the first frame's time measures the frame.
+void openGraphics();
+
+// Draws the frames of the fluid window that come before t at fps, from the window's start, so
+// that the fluid has run as many steps as it would have by t. Counts them on `progress` if given;
+// stops early when an InterruptScope has caught a signal.
+void replayFluidBefore(int t, int fps, Progress* progress = nullptr);
+
+} // namespace capture

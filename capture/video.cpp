@@ -1,0 +1,171 @@
+// The film: the song written once to a private WAV, ffmpeg started on a pipe, then each frame
+// drawn, read back asynchronously and handed to the encoder's writer while the next one draws.
+// The film is written under a unique partial name beside its destination and renamed when
+// ffmpeg has finished it, so the final name only ever holds a whole film.
+#include "capture/video.h"
+
+#include "capture/capture.h"
+#include "capture/encoder.h"
+#include "capture/interrupt.h"
+#include "capture/progress.h"
+#include "capture/readback.h"
+#include "capture/sequence.h"
+#include "capture/wav.h"
+#include "driver/frame.h"
+#include "synth/synth.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace capture {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int fail(const std::string& reason) {
+    std::fprintf(stderr, "tarvaxen-capture: %s\n", reason.c_str());
+    return 1;
+}
+
+int interrupted(const std::string& path) {
+    std::fprintf(stderr, "\ntarvaxen-capture: interrupted; %s not written\n", path.c_str());
+    return interruptedExitCode();
+}
+
+// The partial film beside the destination and the private directory of the song WAV; both go
+// when the object does, unless the film has been committed.
+class FilmFiles {
+  public:
+    FilmFiles() = default;
+    FilmFiles(const FilmFiles&) = delete;
+    FilmFiles& operator=(const FilmFiles&) = delete;
+    ~FilmFiles() {
+        if (!partial_.empty() && !committed_) unlink(partial_.c_str());
+        std::error_code ignored;
+        if (!songDir_.empty()) fs::remove_all(songDir_, ignored);
+    }
+
+    std::string create(const std::string& path) {
+        path_ = path;
+        if (const std::string problem = outputProblem(path); !problem.empty()) return problem;
+        std::string pattern = path + ".part-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
+        partial_ = pattern;
+        // mkstemp keeps the file private; the film gets the mode any new file would.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        close(fd);
+        std::string dir = (fs::temp_directory_path() / "tarvaxen-capture-XXXXXX").string();
+        if (!mkdtemp(dir.data()))
+            return "cannot make a private directory: " + std::string(std::strerror(errno));
+        songDir_ = dir;
+        return "";
+    }
+
+    std::string commit() {
+        if (std::rename(partial_.c_str(), path_.c_str()) != 0)
+            return "cannot rename " + partial_ + " to " + path_ + ": " + std::strerror(errno);
+        committed_ = true;
+        return "";
+    }
+
+    const std::string& partial() const { return partial_; }
+    std::string songWav() const { return songDir_ + "/song.wav"; }
+
+  private:
+    std::string path_, partial_, songDir_;
+    bool committed_ = false;
+};
+
+// The song from its first frame up to the end of the film's stretch: ffmpeg cuts the start.
+std::string writeSongUpTo(const std::string& path, long endFrame) {
+    WavFile wav;
+    const std::size_t frames = static_cast<std::size_t>(endFrame);
+    if (!wav.open(path, {WavSamples::Pcm16, 2, static_cast<int>(kSongRate)}, frames) ||
+        !wav.write(synth::MusBuf, 2 * frames) || !wav.commit())
+        return wav.error();
+    return "";
+}
+
+// Draws and hands over every frame; a frame is read back while the next one draws. Returns ""
+// when all were written, otherwise the encoder has been stopped and the reason is returned.
+std::string feedFrames(Encoder& encoder, const FilmRequest& request, long frames,
+                       Progress& progress) {
+    const volatile std::sig_atomic_t& stop = interruptSignal();
+    FrameReadback readback; // outlives every frame the writer holds: each path ends the encoder
+    for (long k = 0; k < frames && stop == 0; ++k) {
+        driver::drawFrame(frameTime(k, request.fps, request.t0));
+        const std::uint8_t* previous = readback.push();
+        if (previous && !encoder.submit(previous, stop)) return encoder.abort();
+        if (k > 0) progress.done(k);
+    }
+    const std::uint8_t* last = stop == 0 ? readback.last() : nullptr;
+    if (!last || !encoder.submit(last, stop) || !encoder.drain(stop)) return encoder.abort();
+    progress.done(frames);
+    return "";
+}
+
+} // namespace
+
+std::string outputProblem(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "cannot write " + path + ": it is a directory";
+    const fs::path parent = fs::path(path).parent_path();
+    const fs::path dir = parent.empty() ? fs::path(".") : parent;
+    if (!fs::is_directory(dir, ec))
+        return "cannot write " + path + ": no directory " + dir.string();
+    if (access(dir.c_str(), W_OK) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+    return "";
+}
+
+int exportFilm(const FilmRequest& request, void (*prepare)()) {
+    InterruptScope interrupts;
+    FilmFiles files;
+    if (const std::string error = files.create(request.path); !error.empty()) return fail(error);
+    if (prepare) prepare();
+    if (interruptSignal() != 0) return interrupted(request.path);
+
+    const long frames = frameCount(request.fps, request.t0, request.t1);
+    const SongStretch song = songStretch(request.fps, request.t0, frames);
+    if (const std::string error = writeSongUpTo(files.songWav(), song.end); !error.empty())
+        return fail(error);
+    const EncoderJob job{
+        request.ffmpeg,  kScreenWidth, kScreenHeight,   request.fps,
+        files.songWav(), song,         files.partial(), containerFor(request.path)};
+    Encoder encoder;
+    if (const std::string error =
+            encoder.start(encoderCommand(job), 3 * kScreenWidth, kScreenHeight);
+        !error.empty())
+        return fail(error);
+
+    Progress progress(fluidReplayFrames(request.t0, request.fps) + frames);
+    replayFluidBefore(request.t0, request.fps, &progress);
+    std::string error = feedFrames(encoder, request, frames, progress);
+    if (interruptSignal() != 0) return interrupted(request.path);
+    if (error.empty()) error = encoder.finish();
+    if (!error.empty()) return fail("cannot encode " + request.path + ": " + error);
+    if (const std::string renamed = files.commit(); !renamed.empty()) return fail(renamed);
+    return 0;
+}
+
+int writeVideo(const std::string& path, int fps, int t0, int t1) {
+    const std::string ffmpeg = findProgram("ffmpeg");
+    if (ffmpeg.empty())
+        return fail("--video needs the ffmpeg program (Debian package ffmpeg); none is on PATH");
+    return exportFilm({path, ffmpeg, fps, t0, t1}, [] {
+        openGraphics();
+        synth::genMus();
+    });
+}
+
+} // namespace capture

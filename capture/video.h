@@ -1,0 +1,27 @@
+// The --video mode's film and the output checks the long-running modes share. exportFilm is the
+// whole export after the tool's checks: the benchmark calls it with the graphics already started
+// and the song already rendered.
+#pragma once
+
+#include <string>
+
+namespace capture {
+
+struct FilmRequest {
+    std::string path;   // the film's final name
+    std::string ffmpeg; // the encoder program
+    int fps, t0, t1;
+};
+
+// Writes the film of frames t0..t1 at fps with the song under it. The destination is claimed
+// first (a partial file beside it, a private directory for the song), then `prepare` runs (the
+// costly start-up, or nothing), then frames are rendered, read back and encoded side by side.
+// On success the partial file is renamed onto the path; on an error or SIGINT/SIGTERM nothing is
+// left behind. Returns the exit code: 0, 1 on an error, 128 + the signal when interrupted.
+int exportFilm(const FilmRequest& request, void (*prepare)());
+
+// Why a file could not be written at path (no such directory, a directory in the way, no
+// permission), or "" when it can.
+std::string outputProblem(const std::string& path);
+
+} // namespace capture
