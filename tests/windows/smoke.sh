@@ -21,9 +21,9 @@ esc_limit=10
 # WxH+X+Y: two halves of the band inside the capitals' height, then three that stay black.
 title_regions=(920x360+80+260 920x360+1000+260)
 black_regions=(1920x200+0+0 1920x380+0+700 60x1080+0+0)
-title_min_lit=15000 # of 331200 pixels in each half; the title lights roughly a quarter
+title_min_lit=16000 # of 331200 pixels in each half; the title lights a fifth or so
 
-xvfb_pid='' pulse_pid='' run_pid='' run_rc=0 tmp=''
+xvfb_pid='' pulse_pid='' rec_pid='' run_pid='' run_rc=0 tmp=''
 
 say() { echo "smoke: $*"; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
@@ -39,7 +39,7 @@ fail() {
 
 require_tools() {
     local tool
-    for tool in wine wineboot wineserver Xvfb xdotool import convert pulseaudio pactl timeout \
+    for tool in wine wineboot wineserver Xvfb xdotool ffmpeg convert pulseaudio pactl timeout \
         x86_64-w64-mingw32-objdump; do
         if ! command -v "$tool" >/dev/null; then
             echo "smoke: SKIP: $tool is not installed (scripts/deps test installs it)"
@@ -64,6 +64,7 @@ check_binary() {
 cleanup() {
     set +e
     [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
+    [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
     [ -n "${WINEPREFIX:-}" ] && timeout 20 wineserver -k 2>/dev/null
     [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
@@ -117,7 +118,46 @@ make_prefix() {
     }
 }
 
-# Prints the lit-pixel count (brightest channel above 6%) of each region of a screenshot.
+# Records the screen five times a second: every frame as a PNG, and for every frame and region
+# the share of black pixels (luma below 16), logged by ffmpeg as it goes. A screenshot on
+# demand takes seconds on a busy machine, and the title may be up for little more than one.
+start_recording() {
+    local graph='[0:v]split[full][grey];[grey]format=gray,split=5[r0][r1][r2][r3][r4]' k=0 region
+    for region in "${title_regions[@]}" "${black_regions[@]}"; do
+        graph+=";[r$k]crop=${region//[x+]/:},blackframe@r$k=amount=0:threshold=16,nullsink"
+        k=$((k + 1))
+    done
+    mkdir -p "$tmp/frames"
+    rm -f "$tmp/frames"/*
+    timeout $((start_limit + 60)) ffmpeg -nostdin -nostats -hide_banner -f x11grab -framerate 5 \
+        -video_size 1920x1080 -draw_mouse 0 -i "$DISPLAY" -filter_complex "$graph" \
+        -map '[full]' -fps_mode passthrough -f image2 -atomic_writing 1 "$tmp/frames/%05d.png" \
+        2>"$out/$1-frames.log" &
+    rec_pid=$!
+}
+
+stop_recording() {
+    kill "$rec_pid" 2>/dev/null || true
+    wait "$rec_pid" || true
+    rec_pid=''
+}
+
+# first_title_frame LOG FROM: the first frame from FROM on whose regions look like the title:
+# at least 5% lit in each band half, nothing lit in the others. Frames count from 0.
+first_title_frame() {
+    awk -v from="$2" '
+        /^\[blackframe@r[0-4] @ [^ ]*\] frame:[0-9]+ pblack:[0-9]+ / {
+            r = substr($1, 14, 1); f = substr($4, 7) + 0; black[f, r] = substr($5, 8) + 0
+            if (++seen[f] < 5 || f < from) next
+            if (black[f, 0] <= 95 && black[f, 1] <= 95 &&
+                black[f, 2] == 100 && black[f, 3] == 100 && black[f, 4] == 100) {
+                print f
+                exit
+            }
+        }' "$1"
+}
+
+# lit_counts IMAGE: the number of pixels whose brightest channel is above 6% in each region.
 lit_counts() {
     local args=() region
     for region in "${title_regions[@]}" "${black_regions[@]}"; do
@@ -151,29 +191,39 @@ print_log_and_fail() {
     fail "$@"
 }
 
-# Screenshots until one shows the title; keeps it as NAME-title.png.
+# Follows the recording until a frame looks like the title, then checks that frame's PNG
+# pixel by pixel; keeps it as NAME-title.png.
 wait_for_title() {
-    local name=$1 log=$2 started=$SECONDS stamp counts=()
+    local name=$1 log=$2 started=$SECONDS stamp from=0 misses=0 frame png counts=()
     stamp=$(now_us)
-    local shot=$tmp/shot.ppm
     while ((SECONDS - started < start_limit)); do
-        if ! running; then
-            reap
-            print_log_and_fail "$log" "$name: ended with exit code $run_rc before the title"
+        frame=$(first_title_frame "$out/$name-frames.log" "$from")
+        if [ -z "$frame" ]; then
+            if ! running; then
+                reap
+                print_log_and_fail "$log" "$name: ended with exit code $run_rc before the title"
+            fi
+            sleep 0.2
+            continue
         fi
-        timeout 20 import -window root "$shot" 2>/dev/null || continue
-        read -r -a counts <<<"$(lit_counts "$shot")"
+        printf -v png '%s/frames/%05d.png' "$tmp" $((frame + 1))
+        wait_until 10 "frame $frame's PNG" test -f "$png"
+        read -r -a counts <<<"$(lit_counts "$png")"
         if shows_title "${counts[@]}"; then
-            convert "$shot" "$out/$name-title.png"
+            cp "$png" "$out/$name-title.png"
             say "$name: title after $(since "$stamp") s; lit pixels: band" \
                 "${counts[0]}+${counts[1]}, top/bottom/left ${counts[2]}/${counts[3]}/${counts[4]}"
             return
         fi
-        sleep 0.2
+        cp "$png" "$out/$name-frame$frame.png"
+        ((++misses < 3)) || fail "$name: the title's frames have lit pixels where the screen" \
+            "should be black (${counts[*]}; see $out/$name-frame$frame.png)"
+        from=$((frame + 1))
     done
-    [ -f "$shot" ] && convert "$shot" "$out/$name-last.png"
-    print_log_and_fail "$log" "$name: no title within $start_limit s (last shot's lit pixels:" \
-        "${counts[*]:-none}; see $out/$name-last.png)"
+    png=$(find "$tmp/frames" -name '*.png' | sort | tail -n 1)
+    [ -n "$png" ] && cp "$png" "$out/$name-last.png"
+    print_log_and_fail "$log" "$name: no title within $start_limit s (see $out/$name-last.png" \
+        "and the black share of each region, frame by frame, in $out/$name-frames.log)"
 }
 
 # The song is playing when the program's stream on the null sink has the song's format and is
@@ -197,9 +247,11 @@ press_escape() {
 # run NAME DLL-OVERRIDES: one run of the program, from start to Esc.
 run() {
     local name=$1 log=$out/$1.log
+    start_recording "$name"
     WINEDLLOVERRIDES=$2 timeout -k 5 $((start_limit + 60)) wine "$exe" </dev/null >"$log" 2>&1 &
     run_pid=$!
     wait_for_title "$name" "$log"
+    stop_recording
     if [ -n "${PULSE_SERVER:-}" ]; then check_playing "$name"; fi
     local pressed=$SECONDS stamp
     stamp=$(now_us)
@@ -216,7 +268,7 @@ main() {
     require_tools
     check_binary
     mkdir -p "$out"
-    rm -f "$out"/*.log "$out"/*.png
+    rm -f "$out"/*.log "$out"/*.png "$out"/*.txt
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvaxen-smoke.XXXXXX")
     trap cleanup EXIT
     trap 'exit 130' INT TERM
