@@ -42,11 +42,15 @@ void Progress::done(long frames) {
     const bool last = frames >= total_;
     if (!last && seconds < nextLineSeconds_) return;
     nextLineSeconds_ = seconds + (terminal_ ? 0.1 : 10.0);
-    const double rate = seconds > 0 ? frames / seconds : 0.0;
-    const std::string left = rate > 0 ? duration((total_ - frames) / rate) : "?";
+    // A rate from the first moments says nothing yet.
+    const bool measured = frames > 0 && (seconds >= 1.0 || (last && seconds > 0));
     char counts[96];
-    std::snprintf(counts, sizeof counts, "%ld/%ld frames  %.1f frames/s  %s left", frames, total_,
-                  rate, left.c_str());
+    if (measured)
+        std::snprintf(counts, sizeof counts, "%ld/%ld frames  %.1f frames/s  %s left", frames,
+                      total_, frames / seconds,
+                      duration((total_ - frames) * seconds / frames).c_str());
+    else
+        std::snprintf(counts, sizeof counts, "%ld/%ld frames", frames, total_);
     if (terminal_)
         std::fprintf(stderr, "\r%s %s   %s", bar(frames, total_).c_str(), counts, last ? "\n" : "");
     else
