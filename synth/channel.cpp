@@ -15,13 +15,6 @@ ChannelWorkspace vars[2];
 
 namespace {
 
-// f gains one semitone at a time, d + 1 of them, each product kept in double precision.
-double raisePitch(double f, int stepByte) {
-    for (int i = 0; i <= stepByte; ++i)
-        f = f * halfnote;
-    return f;
-}
-
 void renderPitch(ChannelWorkspace& ws, const Pitch& pitch, double f) {
     // Every pitch of an instrument starts from the same state in one channel.
     ws.randomState = static_cast<std::uint32_t>(ws.offset) * kChannelSeedStep +
@@ -45,6 +38,12 @@ void convertMix(const ChannelWorkspace& ws, std::int16_t* out, std::size_t frame
 }
 
 } // namespace
+
+double raisePitch(double f, int stepByte) {
+    for (int i = 0; i <= stepByte; ++i)
+        f = f * halfnote;
+    return f;
+}
 
 void renderInstrumentNotes(ChannelWorkspace& ws) {
     ws.slots[0] = 0; // every instrument starts the store afresh

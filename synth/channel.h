@@ -30,6 +30,10 @@ bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, st
                    std::size_t frames, InstrumentObserver observer = nullptr,
                    void* context = nullptr);
 
+// The next pitch's step: f gains one semitone at a time, stepByte + 1 of them, each product
+// kept in double precision.
+double raisePitch(double f, int stepByte);
+
 // Renders one instrument's notes into ws.store and ws.slots from ws.instrument and ws.notes.
 void renderInstrumentNotes(ChannelWorkspace& ws);
 

@@ -3,7 +3,6 @@
 // without floating-point contraction.
 #include "synth/envelope.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace synth {
@@ -49,28 +48,38 @@ void adsr(EnvelopeRun& run, double target, std::size_t n) {
 }
 
 std::size_t envelopeSpan(const Instrument& instrument, int lengthTicks) {
-    const SegmentCounts n = segmentCounts(std::exp2(instrument.attack), std::exp2(instrument.decay),
-                                          std::exp2(instrument.release));
-    return std::max(lengthSamples(lengthTicks), n.attack + n.decay) + n.release + kTailSamples;
+    LayerValues times{};
+    times.attackTime = std::exp2(instrument.attack);
+    times.decayTime = std::exp2(instrument.decay);
+    times.releaseTime = std::exp2(instrument.release);
+    return envelopePlan(times, instrument.sustain, lengthTicks).span;
 }
 
 std::size_t decimatedLength(const Instrument& instrument, int lengthTicks) {
     return (envelopeSpan(instrument, lengthTicks) + 3) / 4;
 }
 
-std::size_t shapeLength(ChannelWorkspace& ws, int lengthTicks) {
-    const LayerValues& v = ws.values;
-    const double sustain = ws.instrument.sustain;
-    const SegmentCounts n = segmentCounts(v.attackTime, v.decayTime, v.releaseTime);
-    EnvelopeRun run{ws.layer, ws.envelope, v.driveMul, 1.0 / ws.instrument.layers, 0, 0.0};
-    adsr(run, 1.0, n.attack);
-    adsr(run, sustain, n.decay);
+EnvelopePlan envelopePlan(const LayerValues& values, double sustain, int lengthTicks) {
+    const SegmentCounts n = segmentCounts(values.attackTime, values.decayTime, values.releaseTime);
+    EnvelopePlan plan{{{1.0, n.attack}, {sustain, n.decay}}, 2, n.attack + n.decay};
     // The sustain ends the note exactly L ticks after its start; a longer attack and decay are
     // never cut short.
-    if (lengthSamples(lengthTicks) > run.index)
-        adsr(run, sustain, lengthSamples(lengthTicks) - run.index);
-    adsr(run, 0.0, n.release);
-    adsr(run, 0.0, kTailSamples);
+    if (lengthSamples(lengthTicks) > plan.span) {
+        plan.segments[plan.count++] = {sustain, lengthSamples(lengthTicks) - plan.span};
+        plan.span = lengthSamples(lengthTicks);
+    }
+    plan.segments[plan.count++] = {0.0, n.release};
+    plan.segments[plan.count++] = {0.0, kTailSamples};
+    plan.span += n.release + kTailSamples;
+    return plan;
+}
+
+std::size_t shapeLength(ChannelWorkspace& ws, int lengthTicks) {
+    const LayerValues& v = ws.values;
+    const EnvelopePlan plan = envelopePlan(v, ws.instrument.sustain, lengthTicks);
+    EnvelopeRun run{ws.layer, ws.envelope, v.driveMul, 1.0 / ws.instrument.layers, 0, 0.0};
+    for (int k = 0; k < plan.count; ++k)
+        adsr(run, plan.segments[k].target, plan.segments[k].samples);
     return run.index;
 }
 

@@ -38,6 +38,22 @@ struct EnvelopeRun {
 // the next segment starts from where it ended. A zero-sample segment jumps to the target.
 void adsr(EnvelopeRun& run, double target, std::size_t n);
 
+// One segment of a length's envelope: `samples` steps towards `target`; 0 jumps straight to it.
+struct Segment {
+    double target;
+    std::size_t samples;
+};
+
+// The segments of one length in order (attack, decay, the sustain when the length outlasts
+// them, release, tail) and the span N they cover.
+struct EnvelopePlan {
+    Segment segments[5];
+    int count;
+    std::size_t span;
+};
+
+EnvelopePlan envelopePlan(const LayerValues& values, double sustain, int lengthTicks);
+
 // Envelope span N of a length: max(L ticks, attack + decay) + release + 32,767 tail samples.
 std::size_t envelopeSpan(const Instrument& instrument, int lengthTicks);
 

@@ -16,12 +16,13 @@ std::size_t tableIndex(double phase) {
     return static_cast<std::uint16_t>(std::lrint(phase));
 }
 
-void startLayer(ChannelWorkspace& ws, double f) {
-    const Instrument& ins = ws.instrument;
-    LayerValues& v = ws.values;
-    const double d1 = draw(ws.randomState);
-    const double d2 = draw(ws.randomState);
-    const double d3 = draw(ws.randomState);
+} // namespace
+
+LayerValues startLayer(const Instrument& ins, double f, std::uint32_t& state) {
+    LayerValues v;
+    const double d1 = draw(state);
+    const double d2 = draw(state);
+    const double d3 = draw(state);
     v.stepA = f + d1 * (static_cast<double>(ins.detuneA) * ins.detuneA);
     v.stepB = f + d2 * (static_cast<double>(ins.detuneB) * ins.detuneB);
     v.depth = d3 * ins.depthRand + ins.depthBase;
@@ -34,12 +35,11 @@ void startLayer(ChannelWorkspace& ws, double f) {
     v.attackTime = std::exp2(ins.attack);
     v.decayTime = std::exp2(ins.decay);
     v.releaseTime = std::exp2(ins.release);
+    return v;
 }
 
-} // namespace
-
 void mklayer(ChannelWorkspace& ws, double f, int firstLengthTicks) {
-    startLayer(ws, f);
+    ws.values = startLayer(ws.instrument, f, ws.randomState);
     LayerValues& v = ws.values;
     const float* carrier = wforms + ws.instrument.waveA;
     const float* modulator = wforms + ws.instrument.waveB;

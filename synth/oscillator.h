@@ -18,6 +18,9 @@ inline std::size_t layerSpan(int firstLengthTicks) {
     return static_cast<std::size_t>(firstLengthTicks) * kTickInternalSamples + kLayerTailSamples;
 }
 
+// A layer's start values: three draws from `state` (advancing it) and the instrument's powers.
+LayerValues startLayer(const Instrument& ins, double f, std::uint32_t& state);
+
 // Sets up ws.values from three draws of ws.randomState and the instrument, then adds the layer
 // (phase step f in table entries per sample) into ws.layer.
 void mklayer(ChannelWorkspace& ws, double f, int firstLengthTicks);

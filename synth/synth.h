@@ -1,7 +1,9 @@
 // The synthesizer's entry: genMus renders the whole song into MusBuf once, at start-up: it
-// builds the wave tables, renders the left channel on a second thread and the right channel on
-// the calling thread, and returns when both are done. Nothing allocates while rendering.
-// MusBuf holds interleaved signed 16-bit frames at 44,100 Hz, left sample first.
+// builds the wave tables, renders both channels on a thread per core (fastsong.h) and returns
+// when they are done. genMusReference renders the same bits the plain way, the left channel on
+// a second thread and the right on the calling one, to check the fast render against. Nothing
+// allocates while rendering but the threads. MusBuf holds interleaved signed 16-bit frames at
+// 44,100 Hz, left sample first.
 #pragma once
 
 #include "synth/channel.h"
@@ -15,16 +17,18 @@ inline constexpr std::size_t kMusFrames = 6356992;
 extern std::int16_t MusBuf[2 * kMusFrames];
 
 void genMus();
+void genMusReference();
 
-// Renders channel `offset` (0 left, 2 right) of the song into MusBuf with its workspace
-// vars[offset / 2]. The wave tables must be built.
+// The reference render of channel `offset` (0 left, 2 right) of the song into MusBuf with its
+// workspace vars[offset / 2]. The wave tables must be built.
 void genChannel(int offset);
 
 // The song's three streams (songdata.h).
 SongStreams songStreams();
 
-// Renders channel `offset` of the song as genChannel does, showing every instrument's rendered
-// notes to `observer` (see channel.h); for auditioning. The wave tables must be built.
+// Renders channel `offset` of the song by the fast render, giving genChannel's bits, and shows
+// every instrument's rendered notes to `observer` (see channel.h) before converting; for
+// auditioning. The wave tables must be built.
 bool genChannelObserved(int offset, InstrumentObserver observer, void* context);
 
 } // namespace synth

@@ -1,0 +1,162 @@
+// The fast render of one pitch; see fastpitch.h. The layer sum of a block is complete before
+// any length reads it, and each length's level runs on from block to block exactly as the
+// reference's segments do, so only the grouping of the work differs from the reference.
+#include "synth/fastpitch.h"
+
+#include "synth/oscillator.h"
+#include "synth/wforms.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace synth {
+namespace {
+
+int tableNumber(std::int32_t start) {
+    const bool whole = start >= 0 && start % static_cast<std::int32_t>(kTableEntries) == 0 &&
+                       start / static_cast<std::int32_t>(kTableEntries) < kWaveTables;
+    return whole ? start / static_cast<std::int32_t>(kTableEntries) : -1;
+}
+
+int layerCount(const Instrument& instrument) {
+    return std::clamp(instrument.layers, 0, kMaxLaneGroups * kLanes);
+}
+
+// Seeds one layer's lane; unused lanes keep zero steps and depth.
+void seedLane(LaneGroup& group, int lane, const LayerValues& v) {
+    group.a[lane] = 0.0;
+    group.b[lane] = 0.0;
+    group.depth[lane] = v.depth;
+    group.pitchMulA[lane] = v.pitchMulA;
+    group.pitchMulB[lane] = v.pitchMulB;
+    group.stepA[lane] = v.stepA;
+    group.stepB[lane] = v.stepB;
+}
+
+// Draws every layer's start values in layer order; returns the values the envelope reads,
+// which no draw changes.
+LayerValues seedLayers(const PitchJob& job, PitchScratch& scratch, int layers) {
+    std::uint32_t state = job.seed;
+    std::memset(scratch.groups, 0, sizeof(LaneGroup) * static_cast<std::size_t>((layers + 7) / 8));
+    LayerValues v = startLayer(*job.instrument, job.step, state);
+    for (int l = 0; l < layers; ++l) {
+        if (l > 0) v = startLayer(*job.instrument, job.step, state);
+        seedLane(scratch.groups[l / kLanes], l % kLanes, v);
+    }
+    return v;
+}
+
+// The levels of the next n samples of a length, continuing its segments.
+void runLevels(LengthRun& run, std::size_t n, double* level) {
+    std::size_t k = 0;
+    while (k < n) {
+        if (run.segmentLeft == 0) {
+            const Segment& s = run.plan.segments[run.segment++];
+            if (s.samples == 0) {
+                run.level = s.target;
+                continue;
+            }
+            run.slope = (s.target - run.level) / static_cast<double>(s.samples);
+            run.segmentLeft = s.samples;
+        }
+        const std::size_t m = std::min(n - k, run.segmentLeft);
+        double l = run.level;
+        const double slope = run.slope;
+        const double next = l + slope;
+        if (std::memcmp(&next, &l, sizeof l) == 0) {
+            std::fill_n(level + k, m, l); // a level the slope leaves unchanged stays put
+        } else {
+            for (std::size_t i = 0; i < m; ++i) {
+                level[k + i] = l;
+                l = l + slope;
+            }
+        }
+        run.level = l;
+        k += m;
+        run.segmentLeft -= m;
+    }
+}
+
+struct PitchShared {
+    OscillatorShared oscillator;
+    double amplitude, drive, volume;
+    std::size_t layerSpan;
+    int layers;
+};
+
+// Group after group, so each sample gets its layers in order; in pieces that stay in the
+// first-level cache between the oscillator and the sum.
+void sumLayers(const PitchShared& p, const Kernels& kernels, PitchScratch& scratch, std::size_t n) {
+    for (int g = 0; g * kLanes < p.layers; ++g) {
+        const int used = std::min(kLanes, p.layers - g * kLanes);
+        for (std::size_t k = 0; k < n; k += kLanePiece) {
+            const std::size_t m = std::min(kLanePiece, n - k);
+            kernels.oscillate(scratch.groups[g], p.oscillator, m, scratch.lanes);
+            kernels.addLanes(scratch.lanes, used, m, scratch.layer + k);
+        }
+    }
+}
+
+// Shapes and decimates samples [start, start + n) of one length's envelope.
+void shapeBlock(const PitchShared& p, const Kernels& kernels, PitchScratch& scratch, LengthRun& run,
+                std::size_t start, std::size_t n) {
+    runLevels(run, n, scratch.level);
+    float* e = scratch.envelope + kEnvelopeHistory;
+    std::memcpy(scratch.envelope, run.history, sizeof run.history);
+    kernels.shape(scratch.layer, scratch.level, n, p.amplitude, p.drive, e);
+    kernels.decimate(e, (n + 3) / 4, p.volume, run.out + start / 4);
+    if (n >= kEnvelopeHistory)
+        std::memcpy(run.history, e + n - kEnvelopeHistory, sizeof run.history);
+}
+
+} // namespace
+
+void renderPitch(const PitchJob& job, const Kernels& kernels, PitchScratch& scratch) {
+    const Instrument& ins = *job.instrument;
+    const Pitch& pitch = job.notes->pitches[job.pitch];
+    const int layers = layerCount(ins);
+    const LayerValues v = seedLayers(job, scratch, layers);
+    const PitchShared p{{wforms + ins.waveA, wforms + ins.waveB, tableNumber(ins.waveA),
+                         tableNumber(ins.waveB), v.pitchRateA, v.pitchRateB, v.depthRate},
+                        1.0 / ins.layers,
+                        v.driveMul,
+                        ins.volume,
+                        layerSpan(job.notes->lengthTicks[pitch.firstNote]),
+                        layers};
+    std::size_t total = 0;
+    for (int r = 0; r < pitch.noteCount; ++r) {
+        const int note = pitch.firstNote + r;
+        LengthRun& run = scratch.lengths[r];
+        run = LengthRun{envelopePlan(v, ins.sustain, job.notes->lengthTicks[note]),
+                        0,
+                        0,
+                        0.0,
+                        0.0,
+                        {},
+                        job.store + job.slots[note]};
+        total = std::max(total, run.plan.span);
+    }
+    for (std::size_t start = 0; start < total; start += kBlockSamples) {
+        const std::size_t n = std::min(kBlockSamples, total - start);
+        // Past the layers' span the layer buffer holds zeros.
+        std::fill_n(scratch.layer, n, 0.0f);
+        if (start < p.layerSpan) sumLayers(p, kernels, scratch, std::min(n, p.layerSpan - start));
+        for (int r = 0; r < pitch.noteCount; ++r) {
+            LengthRun& run = scratch.lengths[r];
+            if (start < run.plan.span)
+                shapeBlock(p, kernels, scratch, run, start, std::min(n, run.plan.span - start));
+        }
+    }
+}
+
+double pitchCost(const Instrument& instrument, const NoteList& notes, int pitch) {
+    const Pitch& p = notes.pitches[pitch];
+    double cost = static_cast<double>(std::max(instrument.layers, 1)) *
+                  static_cast<double>(layerSpan(notes.lengthTicks[p.firstNote]));
+    // Shaping and decimating a sample costs about as much as two layer samples.
+    for (int r = p.firstNote; r < p.firstNote + p.noteCount; ++r)
+        cost += 2.0 * static_cast<double>(envelopeSpan(instrument, notes.lengthTicks[r]));
+    return cost;
+}
+
+} // namespace synth

@@ -1,0 +1,237 @@
+// The fast song render; see fastsong.h. A plan read from the streams first fixes where every
+// rendered note goes in its channel's store, so pitches can be rendered in any order on any
+// thread; the mix then reads the streams again and adds each event in stream order, which
+// keeps every output sample's sum in the reference's order. One render at a time.
+#include "synth/fastsong.h"
+
+#include "synth/envelope.h"
+#include "synth/fastpitch.h"
+#include "synth/oscillator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace synth {
+namespace {
+
+constexpr int kMaxInstruments = 64;
+constexpr int kMaxWorkers = 64;
+constexpr std::size_t kStoreCapacity = kMixSamples; // rendered-note samples per channel
+constexpr std::size_t kMixBlockFrames = 16384;
+
+struct InstrumentPlan {
+    Instrument instrument;
+    NoteList notes;
+    double steps[kMaxRenderedNotes]; // each pitch's phase step
+    std::size_t storeStart;          // its first rendered note in the channel's store
+    std::uint32_t slots[kMaxRenderedNotes + 1];
+    std::size_t notepos, notesamp; // where its events start in the streams
+};
+
+struct SongPlan {
+    int instrumentCount;
+    InstrumentPlan instruments[kMaxInstruments];
+};
+
+struct PitchTask {
+    int channel, instrument, pitch;
+    double cost;
+};
+
+struct FastState {
+    SongPlan plan;
+    PitchTask tasks[2 * kMaxInstruments * kMaxRenderedNotes];
+    float store[2][kStoreCapacity];
+    PitchScratch scratch[kMaxWorkers];
+    float mix[kMaxWorkers][2][kMixBlockFrames];
+};
+
+FastState state;
+
+// Steps over one instrument's events as the mix reads them; returns the notesamp position after
+// its end byte.
+std::size_t skipEvents(const SongStreams& song, std::size_t& notepos, std::size_t notesamp) {
+    do {
+        std::uint32_t delta = 0;
+        notepos = readDelta(song.notepos, notepos, delta);
+        ++notesamp;
+    } while (!isEndByte(song.notesamp[notesamp]));
+    return notesamp + 1;
+}
+
+void planNotes(InstrumentPlan& ip, std::size_t storeStart) {
+    double f = basefreq;
+    for (int p = 0; p < ip.notes.pitchCount; ++p) {
+        f = raisePitch(f, ip.notes.pitches[p].stepByte);
+        ip.steps[p] = f;
+    }
+    ip.storeStart = storeStart;
+    ip.slots[0] = 0;
+    for (int r = 0; r < ip.notes.renderedNoteCount; ++r)
+        ip.slots[r + 1] = static_cast<std::uint32_t>(
+            ip.slots[r] + decimatedLength(ip.instrument, ip.notes.lengthTicks[r]));
+}
+
+// False when the song needs more instruments or store than the fast render holds.
+bool planSong(const SongStreams& song, SongPlan& plan) {
+    std::size_t inst = 0, notepos = 0, notesamp = 0, store = 0;
+    plan.instrumentCount = 0;
+    do {
+        if (plan.instrumentCount == kMaxInstruments) return false;
+        InstrumentPlan& ip = plan.instruments[plan.instrumentCount++];
+        inst = readInstrument(song.instdata, inst, ip.instrument, ip.notes);
+        planNotes(ip, store);
+        store += ip.slots[ip.notes.renderedNoteCount];
+        if (store > kStoreCapacity) return false;
+        ip.notepos = notepos;
+        ip.notesamp = notesamp;
+        notesamp = skipEvents(song, notepos, notesamp);
+    } while (!isEndByte(song.instdata[inst]));
+    return true;
+}
+
+int listTasks(const SongPlan& plan, unsigned channels) {
+    int count = 0;
+    for (int c = 0; c < 2; ++c) {
+        if ((channels & (1u << c)) == 0) continue;
+        for (int k = 0; k < plan.instrumentCount; ++k) {
+            const InstrumentPlan& ip = plan.instruments[k];
+            for (int p = 0; p < ip.notes.pitchCount; ++p)
+                state.tasks[count++] = {c, k, p, pitchCost(ip.instrument, ip.notes, p)};
+        }
+    }
+    // Longest first, so the last tasks to start are short and the threads finish together.
+    std::sort(state.tasks, state.tasks + count,
+              [](const PitchTask& x, const PitchTask& y) { return x.cost > y.cost; });
+    return count;
+}
+
+// Runs task(i, worker) for every i < count on `threads` threads, the calling one among them.
+template <class Task> void runParallel(int threads, int count, const Task& task) {
+    std::atomic<int> next{0};
+    const auto work = [&](int worker) {
+        for (int i = next++; i < count; i = next++)
+            task(i, worker);
+    };
+    std::thread pool[kMaxWorkers];
+    const int extra = std::min(threads, count) - 1;
+    for (int w = 1; w <= extra; ++w)
+        pool[w] = std::thread(work, w);
+    work(0);
+    for (int w = 1; w <= extra; ++w)
+        pool[w].join();
+}
+
+void renderTask(const PitchTask& t, const Kernels& kernels, PitchScratch& scratch) {
+    const InstrumentPlan& ip = state.plan.instruments[t.instrument];
+    const std::uint32_t offset = 2u * static_cast<std::uint32_t>(t.channel);
+    const PitchJob job{&ip.instrument,
+                       &ip.notes,
+                       t.pitch,
+                       ip.steps[t.pitch],
+                       offset * kChannelSeedStep + static_cast<std::uint32_t>(ip.instrument.seed),
+                       state.store[t.channel] + ip.storeStart,
+                       ip.slots};
+    renderPitch(job, kernels, scratch);
+}
+
+// Adds, in stream order, every event's part that falls in frames [first, first + n) into mix.
+void mixRange(const SongStreams& song, const Kernels& kernels, const float* store,
+              std::size_t first, std::size_t n, float* mix) {
+    std::fill_n(mix, n, 0.0f);
+    for (int k = 0; k < state.plan.instrumentCount; ++k) {
+        const InstrumentPlan& ip = state.plan.instruments[k];
+        std::size_t notepos = ip.notepos, notesamp = ip.notesamp, p = 0;
+        do {
+            std::uint32_t delta = 0;
+            notepos = readDelta(song.notepos, notepos, delta);
+            p += static_cast<std::size_t>(delta) * kTickSamples;
+            const int s = song.notesamp[notesamp++];
+            // The reference's guards against notes never rendered or past the mix buffer.
+            if (s >= ip.notes.renderedNoteCount || p >= kMixSamples) continue;
+            const std::size_t length =
+                std::min<std::size_t>(ip.slots[s + 1] - ip.slots[s], kMixSamples - p);
+            const std::size_t lo = std::max(p, first), hi = std::min(p + length, first + n);
+            if (lo < hi)
+                kernels.mixInto(mix + (lo - first), store + ip.storeStart + ip.slots[s] + (lo - p),
+                                hi - lo);
+        } while (!isEndByte(song.notesamp[notesamp]));
+    }
+}
+
+bool showInstruments(unsigned channels, InstrumentObserver observer, void* context) {
+    for (int c = 0; c < 2; ++c) {
+        if ((channels & (1u << c)) == 0) continue;
+        for (int k = 0; k < state.plan.instrumentCount; ++k) {
+            const InstrumentPlan& ip = state.plan.instruments[k];
+            const RenderedNotes notes{2 * c, k, ip.notes.renderedNoteCount,
+                                      state.store[c] + ip.storeStart, ip.slots};
+            if (!observer(notes, context)) return false;
+        }
+    }
+    return true;
+}
+
+// Frames [first, first + n) of the channels: both at once where both are rendered, so whole
+// frames are stored.
+void mixFrames(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t first,
+               std::size_t n, const Kernels& kernels, int worker) {
+    float* left = state.mix[worker][0];
+    float* right = state.mix[worker][1];
+    if (channels & kLeftChannel) mixRange(song, kernels, state.store[0], first, n, left);
+    if (channels & kRightChannel) mixRange(song, kernels, state.store[1], first, n, right);
+    if (channels == (kLeftChannel | kRightChannel))
+        kernels.convertPair(left, right, n, out + 2 * first);
+    else if (channels == kLeftChannel)
+        kernels.convert(left, n, out + 2 * first);
+    else
+        kernels.convert(right, n, out + 2 * first + 1);
+}
+
+void mixAndConvert(const SongStreams& song, unsigned channels, std::int16_t* out,
+                   std::size_t frames, int threads, const Kernels& kernels) {
+    const std::size_t converted = std::min(frames, kMixSamples);
+    const int blocks = static_cast<int>((converted + kMixBlockFrames - 1) / kMixBlockFrames);
+    runParallel(threads, blocks, [&](int i, int worker) {
+        const std::size_t first = static_cast<std::size_t>(i) * kMixBlockFrames;
+        mixFrames(song, channels, out, first, std::min(kMixBlockFrames, converted - first), kernels,
+                  worker);
+    });
+}
+
+bool renderWithReference(const SongStreams& song, unsigned channels, std::int16_t* out,
+                         std::size_t frames, InstrumentObserver observer, void* context) {
+    for (int c = 0; c < 2; ++c)
+        if ((channels & (1u << c)) != 0 &&
+            !renderChannel(vars[c], 2 * c, song, out, frames, observer, context))
+            return false;
+    return true;
+}
+
+int threadCount(int requested) {
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = requested > 0 ? requested : std::max(hardware, 1);
+    return std::min(threads, kMaxWorkers);
+}
+
+} // namespace
+
+bool renderSong(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t frames,
+                const RenderOptions& options, InstrumentObserver observer, void* context) {
+    channels &= kLeftChannel | kRightChannel;
+    if (channels == 0) return true;
+    if (!planSong(song, state.plan))
+        return renderWithReference(song, channels, out, frames, observer, context);
+    const Kernels& kernels = options.kernels ? *options.kernels : bestKernels();
+    const int threads = threadCount(options.threads);
+    const int tasks = listTasks(state.plan, channels);
+    runParallel(threads, tasks, [&](int i, int worker) {
+        renderTask(state.tasks[i], kernels, state.scratch[worker]);
+    });
+    if (observer && !showInstruments(channels, observer, context)) return false;
+    mixAndConvert(song, channels, out, frames, threads, kernels);
+    return true;
+}
+
+} // namespace synth

@@ -1,0 +1,29 @@
+// The fast song render: every (channel, instrument, pitch) is an independent job for a pool of
+// threads, each rendering into that channel's store of all rendered notes; then the events are
+// mixed range by range of the output, each range adding the instruments' events in the song's
+// order, and converted. Gives exactly the reference render's MusBuf half and rendered notes.
+// Buffers are static (about 64 MB of store and small per-thread blocks); nothing allocates but
+// the threads. A song whose notes exceed the store is rendered by the reference instead.
+#pragma once
+
+#include "synth/channel.h"
+#include "synth/kernels.h"
+
+namespace synth {
+
+struct RenderOptions {
+    int threads = 0;                  // 0: one per hardware thread
+    const Kernels* kernels = nullptr; // nullptr: the best this machine runs
+};
+
+inline constexpr unsigned kLeftChannel = 1, kRightChannel = 2;
+
+// Renders the channels named in `channels` of `song` into frames [0, frames) of out (left sample
+// first in each frame), as the reference's renderChannel does for each. The observer sees each
+// channel's instruments in order, the left channel's first, before anything is converted; if
+// it returns false nothing is written and the result is false. The wave tables must be built.
+bool renderSong(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t frames,
+                const RenderOptions& options = {}, InstrumentObserver observer = nullptr,
+                void* context = nullptr);
+
+} // namespace synth

@@ -1,0 +1,203 @@
+// The fast render against the reference render, bit for bit: the whole song (MusBuf and every
+// rendered note of both channels, with every kernel set this machine runs), and small crafted
+// songs for the edges: layer counts that leave lanes unused, steps below zero, a zero-sample
+// attack, lengths without a sustain, read and computed tables, one thread and several.
+#include "synth/fastsong.h"
+#include "synth/songdata.h"
+#include "synth/synth.h"
+#include "synth/wforms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace synth {
+namespace {
+
+std::vector<const Kernels*> kernelSets() {
+    const Kernels* sets[8];
+    return {sets, sets + runnableKernels(sets, 8)};
+}
+
+// Every rendered note an observer was shown: per channel, per instrument, slots and samples.
+struct Notes {
+    std::vector<std::vector<std::uint32_t>> slots[2];
+    std::vector<std::vector<float>> samples[2];
+
+    static bool keep(const RenderedNotes& n, void* context) {
+        Notes& self = *static_cast<Notes*>(context);
+        const int c = n.offset / 2;
+        self.slots[c].emplace_back(n.slots, n.slots + n.count + 1);
+        self.samples[c].emplace_back(n.store, n.store + n.slots[n.count]);
+        return true;
+    }
+};
+
+void expectSameNotes(const Notes& expected, const Notes& actual) {
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_EQ(expected.slots[c], actual.slots[c]) << "channel " << c;
+        ASSERT_EQ(expected.samples[c].size(), actual.samples[c].size());
+        for (std::size_t k = 0; k < expected.samples[c].size(); ++k) {
+            const std::vector<float>& e = expected.samples[c][k];
+            const std::vector<float>& a = actual.samples[c][k];
+            ASSERT_EQ(e.size(), a.size());
+            EXPECT_EQ(std::memcmp(e.data(), a.data(), e.size() * sizeof(float)), 0)
+                << "channel " << c << " instrument " << k;
+        }
+    }
+}
+
+Notes referenceRender(const SongStreams& song, std::int16_t* out, std::size_t frames) {
+    Notes notes;
+    for (int offset : {0, 2})
+        renderChannel(vars[offset / 2], offset, song, out, frames, Notes::keep, &notes);
+    return notes;
+}
+
+// The reference is rendered once per process; it takes seconds.
+class FastWholeSong : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        buildWaveTables();
+        reference = new std::vector<std::int16_t>(2 * kMusFrames);
+        notes = new Notes(referenceRender(songStreams(), reference->data(), kMusFrames));
+    }
+    static void TearDownTestSuite() {
+        delete reference;
+        delete notes;
+    }
+    static bool musBufIsReference() {
+        return std::equal(reference->begin(), reference->end(), MusBuf);
+    }
+    static std::vector<std::int16_t>* reference;
+    static Notes* notes;
+};
+
+std::vector<std::int16_t>* FastWholeSong::reference = nullptr;
+Notes* FastWholeSong::notes = nullptr;
+
+TEST_F(FastWholeSong, EveryKernelSetGivesTheReferencesMusBufAndNotes) {
+    for (const Kernels* k : kernelSets()) {
+        SCOPED_TRACE(k->name);
+        std::fill_n(MusBuf, 2 * kMusFrames, std::int16_t{0x5555});
+        Notes fast;
+        ASSERT_TRUE(renderSong(songStreams(), kLeftChannel | kRightChannel, MusBuf, kMusFrames,
+                               {0, k}, Notes::keep, &fast));
+        EXPECT_TRUE(musBufIsReference());
+        expectSameNotes(*notes, fast);
+    }
+}
+
+TEST_F(FastWholeSong, StartUpRenderAndOneThreadGiveTheReference) {
+    std::fill_n(MusBuf, 2 * kMusFrames, std::int16_t{0x5555});
+    genMus();
+    EXPECT_TRUE(musBufIsReference());
+    std::fill_n(MusBuf, 2 * kMusFrames, std::int16_t{0x5555});
+    renderSong(songStreams(), kLeftChannel | kRightChannel, MusBuf, kMusFrames, {1, nullptr});
+    EXPECT_TRUE(musBufIsReference());
+}
+
+// A one-instrument song: the record, its note list, and events playing each rendered note in
+// turn a tick apart, the first twice at tick 0.
+struct CraftedSong {
+    const char* name;
+    std::array<signed char, 19> record;
+    std::vector<unsigned char> noteList; // up to and including its 0xFF
+    std::vector<unsigned char> instdata, notepos, notesamp;
+
+    SongStreams streams() {
+        instdata.assign(record.begin(), record.end());
+        instdata.insert(instdata.end(), noteList.begin(), noteList.end());
+        instdata.push_back(0xFF);
+        Instrument ins;
+        NoteList list;
+        readInstrument(instdata.data(), 0, ins, list);
+        notepos = {0, 0};
+        notesamp = {0, 0};
+        for (int r = 1; r < list.renderedNoteCount; ++r) {
+            notepos.push_back(1);
+            notesamp.push_back(static_cast<unsigned char>(r));
+        }
+        notesamp.push_back(0xFF);
+        return {instdata.data(), notepos.data(), notesamp.data()};
+    }
+};
+
+// Record bytes: waveA, waveB, detuneA, detuneB, depthRand, depthBase, layers, seed, sustain,
+// volume, pitchA, pitchB, pitchDecayA, pitchDecayB, depthDecay, drive, attack, decay, release.
+std::vector<CraftedSong> craftedSongs() {
+    return {
+        {"nine layers, square on triangle, gliding with a decaying depth",
+         {2, 4, 5, 5, 28, 22, 9, 13, 10, 28, 0, 0, -69, 0, -52, 0, -34, -7, 5},
+         {48, 2, 1, 0, 3, 1, 0, 0xFF}},
+        {"seven layers, saw on square, drive 1",
+         {1, 2, 5, 24, 2, 10, 7, 5, 12, 28, 12, 0, -6, 0, -24, 0, -32, 0, -20},
+         {60, 1, 0, 0xFF}},
+        {"seventeen layers, parabola on saw, steps below zero on both phases",
+         {3, 1, 127, 127, 20, 20, 17, 3, 15, 28, 0, 0, 0, 0, 0, 10, -55, 0, -40},
+         {0, 1, 0, 0xFF}},
+        {"sine on parabola, zero-sample attack, negative sustain",
+         {0, 3, 0, 55, 3, 40, 5, 64, -7, 28, 16, -91, -58, 0, -20, 64, -128, -50, 4},
+         {36, 2, 1, 0, 0xFF}},
+        {"one layer, sine on noise",
+         {0, 5, 30, 15, 0, 24, 1, 4, 0, 28, 10, 0, -60, 0, 0, 55, -59, -9, 6},
+         {48, 1, 0, 0xFF}},
+        {"attack and decay outlasting both lengths, sines",
+         {0, 0, 20, 15, 0, 5, 3, 37, 1, 28, 60, 22, 0, 0, 0, 30, -81, 16, -28},
+         {60, 2, 1, 0, 0xFF}},
+        {"eight layers exactly, triangle on square, bass glide on both phases",
+         {4, 2, 5, 5, 0, 12, 8, 12, 8, 28, -72, 0, -52, -128, -20, 24, -59, -27, -64},
+         {24, 1, 0, 11, 2, 1, 0, 0xFF}},
+    };
+}
+
+TEST(CraftedSongs, FastRenderIsTheReferenceForEveryKernelSetAndThreadCount) {
+    buildWaveTables();
+    constexpr std::size_t frames = 60001;
+    for (CraftedSong& song : craftedSongs()) {
+        SCOPED_TRACE(song.name);
+        const SongStreams streams = song.streams();
+        std::vector<std::int16_t> expected(2 * frames);
+        const Notes expectedNotes = referenceRender(streams, expected.data(), frames);
+        for (const Kernels* k : kernelSets()) {
+            for (const int threads : {1, 3}) {
+                SCOPED_TRACE(testing::Message() << k->name << ", " << threads << " threads");
+                std::vector<std::int16_t> actual(2 * frames, 0x5555);
+                Notes notes;
+                ASSERT_TRUE(renderSong(streams, kLeftChannel | kRightChannel, actual.data(), frames,
+                                       {threads, k}, Notes::keep, &notes));
+                EXPECT_EQ(expected, actual);
+                expectSameNotes(expectedNotes, notes);
+            }
+        }
+    }
+}
+
+TEST(CraftedSongs, OneChannelLeavesTheOtherHalfAloneAndAStoppedRenderWritesNothing) {
+    buildWaveTables();
+    constexpr std::size_t frames = 30000;
+    CraftedSong song = craftedSongs()[1];
+    const SongStreams streams = song.streams();
+    std::vector<std::int16_t> expected(2 * frames);
+    referenceRender(streams, expected.data(), frames);
+    for (const unsigned channel : {kLeftChannel, kRightChannel}) {
+        std::vector<std::int16_t> out(2 * frames, 0x5555);
+        ASSERT_TRUE(renderSong(streams, channel, out.data(), frames));
+        const std::size_t mine = channel == kLeftChannel ? 0 : 1;
+        for (std::size_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(out[2 * i + mine], expected[2 * i + mine]) << i;
+            ASSERT_EQ(out[2 * i + 1 - mine], 0x5555) << i;
+        }
+    }
+    std::vector<std::int16_t> out(2 * frames, 0x5555);
+    const auto stop = [](const RenderedNotes&, void*) { return false; };
+    EXPECT_FALSE(
+        renderSong(streams, kLeftChannel | kRightChannel, out.data(), frames, {}, stop, nullptr));
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0x5555; }));
+}
+
+} // namespace
+} // namespace synth
