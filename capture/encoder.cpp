@@ -226,13 +226,17 @@ void Encoder::stopWriter() {
     writer_.join();
 }
 
-std::string Encoder::finish() {
+std::string Encoder::finish(const volatile std::sig_atomic_t* stop) {
     stopWriter();
     if (pipe_ >= 0) close(pipe_);
     pipe_ = -1;
     if (child_ <= 0) return "ffmpeg was not running";
     int status = 0;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    // The program may still encode for seconds after its input ends; a stop request ends it.
+    for (pid_t ended; (ended = waitpid(child_, &status, stop ? WNOHANG : 0)) != child_;) {
+        if (ended < 0 && errno != EINTR) break;
+        if (ended == 0 && *stop != 0) kill(child_, SIGKILL);
+        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     child_ = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -59,8 +59,9 @@ class Encoder {
     // Waits until every frame handed over is written; false as for submit.
     bool drain(const volatile std::sig_atomic_t& stop);
 
-    // Ends the input and waits for the program. Returns "" when it finished cleanly.
-    std::string finish();
+    // Ends the input and waits for the program. Returns "" when it finished cleanly. When
+    // `stop` is given and becomes non-zero while waiting, the program is killed instead.
+    std::string finish(const volatile std::sig_atomic_t* stop = nullptr);
 
     // Kills the program and waits for it; nothing more is written. Returns what finish would.
     std::string abort();

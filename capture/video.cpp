@@ -151,8 +151,8 @@ int exportFilm(const FilmRequest& request, void (*prepare)()) {
     Progress progress(fluidReplayFrames(request.t0, request.fps) + frames);
     replayFluidBefore(request.t0, request.fps, &progress);
     std::string error = feedFrames(encoder, request, frames, progress);
+    if (error.empty()) error = encoder.finish(&interruptSignal());
     if (interruptSignal() != 0) return interrupted(request.path);
-    if (error.empty()) error = encoder.finish();
     if (!error.empty()) return fail("cannot encode " + request.path + ": " + error);
     if (const std::string renamed = files.commit(); !renamed.empty()) return fail(renamed);
     return 0;
