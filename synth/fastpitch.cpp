@@ -46,34 +46,97 @@ LayerValues seedLayers(const PitchJob& job, PitchScratch& scratch, int layers) {
     return v;
 }
 
-// The levels of the next n samples of a length, continuing its segments.
-void runLevels(LengthRun& run, std::size_t n, double* level) {
-    std::size_t k = 0;
-    while (k < n) {
-        if (run.segmentLeft == 0) {
-            const Segment& s = run.plan.segments[run.segment++];
-            if (s.samples == 0) {
-                run.level = s.target;
-                continue;
-            }
+// Starts the run's next segment once the current one is used up; a segment of no samples
+// sets the level to its target at once.
+void startSegment(LengthRun& run) {
+    while (run.segmentLeft == 0 && run.segment < run.plan.count) {
+        const Segment& s = run.plan.segments[run.segment++];
+        if (s.samples == 0) {
+            run.level = s.target;
+        } else {
             run.slope = (s.target - run.level) / static_cast<double>(s.samples);
             run.segmentLeft = s.samples;
         }
-        const std::size_t m = std::min(n - k, run.segmentLeft);
-        double l = run.level;
-        const double slope = run.slope;
-        const double next = l + slope;
-        if (std::memcmp(&next, &l, sizeof l) == 0) {
-            std::fill_n(level + k, m, l); // a level the slope leaves unchanged stays put
-        } else {
-            for (std::size_t i = 0; i < m; ++i) {
-                level[k + i] = l;
-                l = l + slope;
+    }
+}
+
+bool levelStaysPut(const LengthRun& run) {
+    const double next = run.level + run.slope;
+    return std::memcmp(&next, &run.level, sizeof next) == 0;
+}
+
+void fillLevels(double* out, std::size_t n, double level) {
+    using V2d = double __attribute__((vector_size(16)));
+    const V2d pair = {level, level};
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        std::memcpy(out + i, &pair, sizeof pair);
+    if (i < n) out[i] = level;
+}
+
+// C levels, each its own chain of additions, side by side so their latencies overlap.
+template <int C> void runChains(double* const out[], LengthRun* const runs[], std::size_t m) {
+    double level[C], slope[C];
+    for (int r = 0; r < C; ++r) {
+        level[r] = runs[r]->level;
+        slope[r] = runs[r]->slope;
+    }
+    for (std::size_t i = 0; i < m; ++i) {
+#pragma GCC unroll 4
+        for (int r = 0; r < C; ++r) {
+            out[r][i] = level[r];
+            level[r] = level[r] + slope[r];
+        }
+    }
+    for (int r = 0; r < C; ++r)
+        runs[r]->level = level[r];
+}
+
+// The levels of up to kLevelChains lengths over one block, into scratch.level[r]. Each step
+// runs until some length's segment or span ends; a level its slope leaves unchanged is filled
+// in, the others run as chains side by side.
+void runLevels(LengthRun* const runs[], int count, const std::size_t n[], PitchScratch& scratch) {
+    std::size_t k = 0;
+    for (;;) {
+        std::size_t m = kBlockSamples;
+        bool anyLeft = false;
+        for (int r = 0; r < count; ++r) {
+            if (k >= n[r]) continue;
+            startSegment(*runs[r]);
+            m = std::min({m, runs[r]->segmentLeft, n[r] - k});
+            anyLeft = true;
+        }
+        if (!anyLeft) return;
+        LengthRun* moving[kLevelChains];
+        double* out[kLevelChains];
+        int chains = 0;
+        for (int r = 0; r < count; ++r) {
+            if (k >= n[r]) continue;
+            runs[r]->segmentLeft -= m;
+            if (levelStaysPut(*runs[r])) {
+                fillLevels(scratch.level[r] + k, m, runs[r]->level);
+            } else {
+                moving[chains] = runs[r];
+                out[chains++] = scratch.level[r] + k;
             }
         }
-        run.level = l;
+        switch (chains) {
+        case 1:
+            runChains<1>(out, moving, m);
+            break;
+        case 2:
+            runChains<2>(out, moving, m);
+            break;
+        case 3:
+            runChains<3>(out, moving, m);
+            break;
+        case 4:
+            runChains<4>(out, moving, m);
+            break;
+        default:
+            break;
+        }
         k += m;
-        run.segmentLeft -= m;
     }
 }
 
@@ -97,16 +160,37 @@ void sumLayers(const PitchShared& p, const Kernels& kernels, PitchScratch& scrat
     }
 }
 
-// Shapes and decimates samples [start, start + n) of one length's envelope.
+// Shapes and decimates samples [start, start + n) of one length's envelope from its levels.
 void shapeBlock(const PitchShared& p, const Kernels& kernels, PitchScratch& scratch, LengthRun& run,
-                std::size_t start, std::size_t n) {
-    runLevels(run, n, scratch.level);
+                const double* level, std::size_t start, std::size_t n) {
     float* e = scratch.envelope + kEnvelopeHistory;
     std::memcpy(scratch.envelope, run.history, sizeof run.history);
-    kernels.shape(scratch.layer, scratch.level, n, p.amplitude, p.drive, e);
+    kernels.shape(scratch.layer, level, n, p.amplitude, p.drive, e);
     kernels.decimate(e, (n + 3) / 4, p.volume, run.out + start / 4);
     if (n >= kEnvelopeHistory)
         std::memcpy(run.history, e + n - kEnvelopeHistory, sizeof run.history);
+}
+
+// Every length still sounding at `start`, kLevelChains at a time.
+void shapeLengths(const PitchShared& p, const Kernels& kernels, PitchScratch& scratch, int lengths,
+                  std::size_t start, std::size_t n) {
+    LengthRun* runs[kLevelChains];
+    std::size_t counts[kLevelChains];
+    int count = 0;
+    const auto flush = [&] {
+        runLevels(runs, count, counts, scratch);
+        for (int r = 0; r < count; ++r)
+            shapeBlock(p, kernels, scratch, *runs[r], scratch.level[r], start, counts[r]);
+        count = 0;
+    };
+    for (int r = 0; r < lengths; ++r) {
+        LengthRun& run = scratch.lengths[r];
+        if (start >= run.plan.span) continue;
+        runs[count] = &run;
+        counts[count++] = std::min(n, run.plan.span - start);
+        if (count == kLevelChains) flush();
+    }
+    if (count > 0) flush();
 }
 
 } // namespace
@@ -141,11 +225,7 @@ void renderPitch(const PitchJob& job, const Kernels& kernels, PitchScratch& scra
         // Past the layers' span the layer buffer holds zeros.
         std::fill_n(scratch.layer, n, 0.0f);
         if (start < p.layerSpan) sumLayers(p, kernels, scratch, std::min(n, p.layerSpan - start));
-        for (int r = 0; r < pitch.noteCount; ++r) {
-            LengthRun& run = scratch.lengths[r];
-            if (start < run.plan.span)
-                shapeBlock(p, kernels, scratch, run, start, std::min(n, run.plan.span - start));
-        }
+        shapeLengths(p, kernels, scratch, pitch.noteCount, start, n);
     }
 }
 

@@ -14,6 +14,7 @@ inline constexpr std::size_t kBlockSamples = 2048;  // internal samples per bloc
 inline constexpr int kMaxLaneGroups = 16;           // 128 layers, more than a record can ask for
 inline constexpr std::size_t kEnvelopeHistory = 24; // samples a decimation window reaches back
 inline constexpr std::size_t kLanePiece = 256;      // samples oscillated before they are summed
+inline constexpr int kLevelChains = 4;              // lengths whose levels run side by side
 
 // Where one length's envelope and decimation stand between blocks.
 struct LengthRun {
@@ -29,8 +30,8 @@ struct PitchScratch {
     LaneGroup groups[kMaxLaneGroups];
     alignas(64) float lanes[kLanes * kLanePiece];
     alignas(64) float layer[kBlockSamples];
-    alignas(64) double level[kBlockSamples];
-    alignas(64) float envelope[kEnvelopeHistory + kBlockSamples + 64];
+    alignas(64) double level[kLevelChains][kBlockSamples];
+    alignas(64) float envelope[kEnvelopeHistory + kBlockSamples + 96];
     LengthRun lengths[kMaxRenderedNotes];
 };
 

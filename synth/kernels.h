@@ -39,7 +39,7 @@ struct Kernels {
     void (*shape)(const float* layer, const double* level, std::size_t n, double amplitude,
                   double drive, float* e);
     // out[j] = float(volume * sum over t of resamp[t] * e[4j - 23 + t]) for j < count; the
-    // caller keeps e[-24, 0) valid and e readable up to e[4 * count + 32).
+    // caller keeps e[-24, 0) valid and e readable up to e[4 * count + 64).
     void (*decimate)(const float* e, std::size_t count, double volume, float* out);
     // mix[i] = mix[i] + note[i] for i < n.
     void (*mixInto)(float* mix, const float* note, std::size_t n);

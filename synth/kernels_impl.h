@@ -278,6 +278,18 @@ void oscillate(LaneGroup& g, const OscillatorShared& c, std::size_t n, float* la
     pickVariant(v)(g, c, n, lanes);
 }
 
+// Rows become columns: r[i][j] moves to r[j][i].
+inline void transpose4(V4f r[4]) {
+    const V4f t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
+    const V4f t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+    const V4f t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
+    const V4f t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+    r[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    r[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    r[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    r[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 #if defined(__AVX2__)
 // Rows are eight samples' eight lanes; afterwards row l holds lane l of the eight samples.
 inline void transposeRows(V8f r[8]) {
@@ -326,18 +338,11 @@ std::size_t addLaneBlocks(const float* lanes, int used, std::size_t n, float* su
         V4f acc = loadV<V4f>(sum + k);
 #pragma GCC unroll 2
         for (int half = 0; half < 2; ++half) {
-            V4f r[4];
+            V4f columns[4];
 #pragma GCC unroll 4
             for (int i = 0; i < 4; ++i)
-                r[i] = loadV<V4f>(lanes + kLanes * (k + i) + 4 * half);
-            const V4f t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
-            const V4f t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
-            const V4f t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
-            const V4f t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
-            const V4f columns[4] = {__builtin_shufflevector(t0, t2, 0, 1, 4, 5),
-                                    __builtin_shufflevector(t0, t2, 2, 3, 6, 7),
-                                    __builtin_shufflevector(t1, t3, 0, 1, 4, 5),
-                                    __builtin_shufflevector(t1, t3, 2, 3, 6, 7)};
+                columns[i] = loadV<V4f>(lanes + kLanes * (k + i) + 4 * half);
+            transpose4(columns);
 #pragma GCC unroll 4
             for (int l = 0; l < 4; ++l)
                 if (4 * half + l < used) acc = acc + columns[l];
@@ -386,13 +391,22 @@ constexpr std::size_t kPlaneHistory = 6;  // 24 samples of history, as entries o
 // j, j + 1, ... reads consecutive entries of one phase, so a register of outputs' sums runs
 // side by side, each still adding its taps from 23 down to 0.
 void decimateChunk(const float* e, std::size_t count, double volume, float* out) {
-    double phase[4][kChunkOutputs + kPlaneHistory];
+    using V4d = double __attribute__((vector_size(32)));
+    double phase[4][kChunkOutputs + kPlaneHistory + 4];
     const float* base = e - 4 * kPlaneHistory;
     const std::size_t vectors = (count + kWidth - 1) / kWidth;
     const std::size_t entries = vectors * kWidth + kPlaneHistory;
-    for (std::size_t m = 0; m < entries; ++m)
+    // Four samples' four phases are a 4x4 block; turned, each row is four entries of a phase.
+    for (std::size_t m = 0; m < entries; m += 4) {
+        V4f r[4];
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+            r[i] = loadV<V4f>(base + 4 * (m + i));
+        transpose4(r);
+#pragma GCC unroll 4
         for (int c = 0; c < 4; ++c)
-            phase[c][m] = base[4 * m + c];
+            storeV(&phase[c][m], __builtin_convertvector(r[c], V4d));
+    }
     for (std::size_t v = 0; v < vectors; ++v) {
         const std::size_t j = v * kWidth;
         Vd sum = splat(0.0);

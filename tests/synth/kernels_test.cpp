@@ -144,7 +144,7 @@ TEST(Kernels, SaturatorAndDecimationAreTheReferencesPerSample) {
     for (const Kernels* k : kernelSets()) {
         for (const double drive : {1.0, std::exp2(0.125), 256.0}) {
             SCOPED_TRACE(testing::Message() << k->name << " drive " << drive);
-            std::vector<float> envelope(24 + n + 64, 0.0f);
+            std::vector<float> envelope(24 + n + 96, 0.0f);
             float* e = envelope.data() + 24;
             k->shape(layer.data(), levels.data(), n, 1.0 / 9, drive, e);
             for (std::size_t i = 0; i < n; ++i)
