@@ -19,7 +19,7 @@ int tableNumber(std::int32_t start) {
 }
 
 int layerCount(const Instrument& instrument) {
-    return std::clamp(instrument.layers, 0, kMaxLaneGroups * kLanes);
+    return std::clamp(instrument.layers, 0, kMaxLayers);
 }
 
 // Seeds one layer's lane; unused lanes keep zero steps and depth.
@@ -33,15 +33,20 @@ void seedLane(LaneGroup& group, int lane, const LayerValues& v) {
     group.stepB[lane] = v.stepB;
 }
 
-// Draws every layer's start values in layer order; returns the values the envelope reads,
-// which no draw changes.
+// Draws every layer's start values in layer order, channel after channel; returns the values
+// the envelope reads, which no draw changes.
 LayerValues seedLayers(const PitchJob& job, PitchScratch& scratch, int layers) {
-    std::uint32_t state = job.seed;
-    std::memset(scratch.groups, 0, sizeof(LaneGroup) * static_cast<std::size_t>((layers + 7) / 8));
-    LayerValues v = startLayer(*job.instrument, job.step, state);
-    for (int l = 0; l < layers; ++l) {
-        if (l > 0) v = startLayer(*job.instrument, job.step, state);
-        seedLane(scratch.groups[l / kLanes], l % kLanes, v);
+    const int lanes = job.channels * layers;
+    std::memset(scratch.groups, 0, sizeof(LaneGroup) * static_cast<std::size_t>((lanes + 7) / 8));
+    std::uint32_t spare = job.seed[0];
+    LayerValues v = startLayer(*job.instrument, job.step, spare);
+    for (int c = 0; c < job.channels; ++c) {
+        std::uint32_t state = job.seed[c];
+        for (int l = 0; l < layers; ++l) {
+            v = startLayer(*job.instrument, job.step, state);
+            const int lane = c * layers + l;
+            seedLane(scratch.groups[lane / kLanes], lane % kLanes, v);
+        }
     }
     return v;
 }
@@ -144,31 +149,39 @@ struct PitchShared {
     OscillatorShared oscillator;
     double amplitude, drive, volume;
     std::size_t layerSpan;
-    int layers;
+    int layers, channels;
 };
 
-// Group after group, so each sample gets its layers in order; in pieces that stay in the
-// first-level cache between the oscillator and the sum.
+// Group after group, so each sample gets each channel's layers in order; in pieces that stay in
+// the first-level cache between the oscillator and the sums. A group may hold the end of the
+// left channel's layers and the start of the right's.
 void sumLayers(const PitchShared& p, const Kernels& kernels, PitchScratch& scratch, std::size_t n) {
-    for (int g = 0; g * kLanes < p.layers; ++g) {
-        const int used = std::min(kLanes, p.layers - g * kLanes);
+    const int lanes = p.channels * p.layers;
+    for (int g = 0; g * kLanes < lanes; ++g) {
         for (std::size_t k = 0; k < n; k += kLanePiece) {
             const std::size_t m = std::min(kLanePiece, n - k);
             kernels.oscillate(scratch.groups[g], p.oscillator, m, scratch.lanes);
-            kernels.addLanes(scratch.lanes, used, m, scratch.layer + k);
+            for (int c = 0; c < p.channels; ++c) {
+                const int first = std::max(g * kLanes, c * p.layers);
+                const int end = std::min((g + 1) * kLanes, (c + 1) * p.layers);
+                if (first < end)
+                    kernels.addLanes(scratch.lanes, first - g * kLanes, end - first, m,
+                                     scratch.layer[c] + k);
+            }
         }
     }
 }
 
-// Shapes and decimates samples [start, start + n) of one length's envelope from its levels.
-void shapeBlock(const PitchShared& p, const Kernels& kernels, PitchScratch& scratch, LengthRun& run,
-                const double* level, std::size_t start, std::size_t n) {
+// Shapes and decimates samples [start, start + n) of one channel's note of a length.
+void shapeBlock(const PitchShared& p, const Kernels& kernels, PitchScratch& scratch,
+                const float* layer, NoteRun& note, const double* level, std::size_t start,
+                std::size_t n) {
     float* e = scratch.envelope + kEnvelopeHistory;
-    std::memcpy(scratch.envelope, run.history, sizeof run.history);
-    kernels.shape(scratch.layer, level, n, p.amplitude, p.drive, e);
-    kernels.decimate(e, (n + 3) / 4, p.volume, run.out + start / 4);
+    std::memcpy(scratch.envelope, note.history, sizeof note.history);
+    kernels.shape(layer, level, n, p.amplitude, p.drive, e);
+    kernels.decimate(e, (n + 3) / 4, p.volume, note.out + start / 4);
     if (n >= kEnvelopeHistory)
-        std::memcpy(run.history, e + n - kEnvelopeHistory, sizeof run.history);
+        std::memcpy(note.history, e + n - kEnvelopeHistory, sizeof note.history);
 }
 
 // Every length still sounding at `start`, kLevelChains at a time.
@@ -180,7 +193,9 @@ void shapeLengths(const PitchShared& p, const Kernels& kernels, PitchScratch& sc
     const auto flush = [&] {
         runLevels(runs, count, counts, scratch);
         for (int r = 0; r < count; ++r)
-            shapeBlock(p, kernels, scratch, *runs[r], scratch.level[r], start, counts[r]);
+            for (int c = 0; c < p.channels; ++c)
+                shapeBlock(p, kernels, scratch, scratch.layer[c], runs[r]->notes[c],
+                           scratch.level[r], start, counts[r]);
         count = 0;
     };
     for (int r = 0; r < lengths; ++r) {
@@ -206,24 +221,23 @@ void renderPitch(const PitchJob& job, const Kernels& kernels, PitchScratch& scra
                         v.driveMul,
                         ins.volume,
                         layerSpan(job.notes->lengthTicks[pitch.firstNote]),
-                        layers};
+                        layers,
+                        job.channels};
     std::size_t total = 0;
     for (int r = 0; r < pitch.noteCount; ++r) {
         const int note = pitch.firstNote + r;
         LengthRun& run = scratch.lengths[r];
-        run = LengthRun{envelopePlan(v, ins.sustain, job.notes->lengthTicks[note]),
-                        0,
-                        0,
-                        0.0,
-                        0.0,
-                        {},
-                        job.store + job.slots[note]};
+        run = LengthRun{
+            envelopePlan(v, ins.sustain, job.notes->lengthTicks[note]), 0, 0, 0.0, 0.0, {}};
+        for (int c = 0; c < job.channels; ++c)
+            run.notes[c].out = job.store[c] + job.slots[note];
         total = std::max(total, run.plan.span);
     }
     for (std::size_t start = 0; start < total; start += kBlockSamples) {
         const std::size_t n = std::min(kBlockSamples, total - start);
         // Past the layers' span the layer buffer holds zeros.
-        std::fill_n(scratch.layer, n, 0.0f);
+        for (int c = 0; c < job.channels; ++c)
+            std::fill_n(scratch.layer[c], n, 0.0f);
         if (start < p.layerSpan) sumLayers(p, kernels, scratch, std::min(n, p.layerSpan - start));
         shapeLengths(p, kernels, scratch, pitch.noteCount, start, n);
     }

@@ -1,7 +1,8 @@
 // The fast song render; see fastsong.h. A plan read from the streams first fixes where every
-// rendered note goes in its channel's store, so pitches can be rendered in any order on any
-// thread; the mix then reads the streams again and adds each event in stream order, which
-// keeps every output sample's sum in the reference's order. One render at a time.
+// rendered note goes in its channel's store, so pitches (both channels of one at a time) can be
+// rendered in any order on any thread; the mix then reads the streams again and adds each event in
+// stream order, which keeps every output sample's sum in the reference's order. One render at a
+// time.
 #include "synth/fastsong.h"
 
 #include "synth/envelope.h"
@@ -35,13 +36,13 @@ struct SongPlan {
 };
 
 struct PitchTask {
-    int channel, instrument, pitch;
+    int instrument, pitch;
     double cost;
 };
 
 struct FastState {
     SongPlan plan;
-    PitchTask tasks[2 * kMaxInstruments * kMaxRenderedNotes];
+    PitchTask tasks[kMaxInstruments * kMaxRenderedNotes];
     float store[2][kStoreCapacity];
     PitchScratch scratch[kMaxWorkers];
     float mix[kMaxWorkers][2][kMixBlockFrames];
@@ -91,15 +92,12 @@ bool planSong(const SongStreams& song, SongPlan& plan) {
     return true;
 }
 
-int listTasks(const SongPlan& plan, unsigned channels) {
+int listTasks(const SongPlan& plan) {
     int count = 0;
-    for (int c = 0; c < 2; ++c) {
-        if ((channels & (1u << c)) == 0) continue;
-        for (int k = 0; k < plan.instrumentCount; ++k) {
-            const InstrumentPlan& ip = plan.instruments[k];
-            for (int p = 0; p < ip.notes.pitchCount; ++p)
-                state.tasks[count++] = {c, k, p, pitchCost(ip.instrument, ip.notes, p)};
-        }
+    for (int k = 0; k < plan.instrumentCount; ++k) {
+        const InstrumentPlan& ip = plan.instruments[k];
+        for (int p = 0; p < ip.notes.pitchCount; ++p)
+            state.tasks[count++] = {k, p, pitchCost(ip.instrument, ip.notes, p)};
     }
     // Longest first, so the last tasks to start are short and the threads finish together.
     std::sort(state.tasks, state.tasks + count,
@@ -123,16 +121,17 @@ template <class Task> void runParallel(int threads, int count, const Task& task)
         pool[w].join();
 }
 
-void renderTask(const PitchTask& t, const Kernels& kernels, PitchScratch& scratch) {
+void renderTask(const PitchTask& t, unsigned channels, const Kernels& kernels,
+                PitchScratch& scratch) {
     const InstrumentPlan& ip = state.plan.instruments[t.instrument];
-    const std::uint32_t offset = 2u * static_cast<std::uint32_t>(t.channel);
-    const PitchJob job{&ip.instrument,
-                       &ip.notes,
-                       t.pitch,
-                       ip.steps[t.pitch],
-                       offset * kChannelSeedStep + static_cast<std::uint32_t>(ip.instrument.seed),
-                       state.store[t.channel] + ip.storeStart,
-                       ip.slots};
+    PitchJob job{&ip.instrument, &ip.notes, t.pitch, ip.steps[t.pitch], 0, {}, {}, ip.slots};
+    for (int c = 0; c < 2; ++c) {
+        if ((channels & (1u << c)) == 0) continue;
+        const std::uint32_t offset = 2u * static_cast<std::uint32_t>(c);
+        job.seed[job.channels] =
+            offset * kChannelSeedStep + static_cast<std::uint32_t>(ip.instrument.seed);
+        job.store[job.channels++] = state.store[c] + ip.storeStart;
+    }
     renderPitch(job, kernels, scratch);
 }
 
@@ -225,9 +224,9 @@ bool renderSong(const SongStreams& song, unsigned channels, std::int16_t* out, s
         return renderWithReference(song, channels, out, frames, observer, context);
     const Kernels& kernels = options.kernels ? *options.kernels : bestKernels();
     const int threads = threadCount(options.threads);
-    const int tasks = listTasks(state.plan, channels);
+    const int tasks = listTasks(state.plan);
     runParallel(threads, tasks, [&](int i, int worker) {
-        renderTask(state.tasks[i], kernels, state.scratch[worker]);
+        renderTask(state.tasks[i], channels, kernels, state.scratch[worker]);
     });
     if (observer && !showInstruments(channels, observer, context)) return false;
     mixAndConvert(song, channels, out, frames, threads, kernels);

@@ -33,8 +33,9 @@ struct Kernels {
     // Advances the group by n samples; sample k's eight layer values go to lanes[8k, 8k + 8).
     void (*oscillate)(LaneGroup& group, const OscillatorShared& shared, std::size_t n,
                       float* lanes);
-    // sum[k] = sum[k] + lanes[8k + l] for l = 0, 1, ... used - 1 in that order, for k < n.
-    void (*addLanes)(const float* lanes, int used, std::size_t n, float* sum);
+    // sum[k] = sum[k] + lanes[8k + l] for l = first, first + 1, ... first + used - 1 in that
+    // order, for k < n.
+    void (*addLanes)(const float* lanes, int first, int used, std::size_t n, float* sum);
     // e[k] = float(saturate(layer[k] * amplitude * level[k], drive)) for k < n.
     void (*shape)(const float* layer, const double* level, std::size_t n, double amplitude,
                   double drive, float* e);

@@ -314,7 +314,8 @@ inline void transposeRows(V8f r[8]) {
 }
 
 // Eight samples at a time: sample k's lanes become eight vectors of one lane each.
-std::size_t addLaneBlocks(const float* lanes, int used, std::size_t n, float* sum) {
+std::size_t addLaneBlocks(const float* lanes, int first, int used, std::size_t n, float* sum) {
+    const int end = first + used;
     std::size_t k = 0;
     for (; k + 8 <= n; k += 8) {
         V8f rows[8];
@@ -325,14 +326,15 @@ std::size_t addLaneBlocks(const float* lanes, int used, std::size_t n, float* su
         V8f acc = loadV<V8f>(sum + k);
 #pragma GCC unroll 8
         for (int l = 0; l < kLanes; ++l)
-            if (l < used) acc = acc + rows[l];
+            if (l >= first && l < end) acc = acc + rows[l];
         storeV(sum + k, acc);
     }
     return k;
 }
 #else
 // Four samples at a time, lanes 0-3 and then 4-7, each half turned by a 4x4 transpose.
-std::size_t addLaneBlocks(const float* lanes, int used, std::size_t n, float* sum) {
+std::size_t addLaneBlocks(const float* lanes, int first, int used, std::size_t n, float* sum) {
+    const int end = first + used;
     std::size_t k = 0;
     for (; k + 4 <= n; k += 4) {
         V4f acc = loadV<V4f>(sum + k);
@@ -345,7 +347,7 @@ std::size_t addLaneBlocks(const float* lanes, int used, std::size_t n, float* su
             transpose4(columns);
 #pragma GCC unroll 4
             for (int l = 0; l < 4; ++l)
-                if (4 * half + l < used) acc = acc + columns[l];
+                if (4 * half + l >= first && 4 * half + l < end) acc = acc + columns[l];
         }
         storeV(sum + k, acc);
     }
@@ -353,9 +355,9 @@ std::size_t addLaneBlocks(const float* lanes, int used, std::size_t n, float* su
 }
 #endif
 
-void addLanes(const float* lanes, int used, std::size_t n, float* sum) {
-    for (std::size_t k = addLaneBlocks(lanes, used, n, sum); k < n; ++k)
-        for (int l = 0; l < used; ++l)
+void addLanes(const float* lanes, int first, int used, std::size_t n, float* sum) {
+    for (std::size_t k = addLaneBlocks(lanes, first, used, n, sum); k < n; ++k)
+        for (int l = first; l < first + used; ++l)
             sum[k] = sum[k] + lanes[kLanes * k + l];
 }
 
@@ -475,16 +477,21 @@ inline Vs finalSamples(const float* mix) {
 }
 
 // Both channels at once: whole frames, stored a register at a time.
+inline Vs2 interleave(Vs l, Vs r) {
+#if defined(__AVX512F__)
+    return __builtin_shufflevector(l, r, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+#elif defined(__AVX2__)
+    return __builtin_shufflevector(l, r, 0, 4, 1, 5, 2, 6, 3, 7);
+#else
+    return __builtin_shufflevector(l, r, 0, 2, 1, 3);
+#endif
+}
+
 void convertPair(const float* left, const float* right, std::size_t n, std::int16_t* out) {
     std::size_t i = 0;
     for (; i + kWidth <= n; i += kWidth) {
         const Vs l = finalSamples(left + i), r = finalSamples(right + i);
-        Vs2 frames;
-        for (int k = 0; k < kWidth; ++k) {
-            frames[2 * k] = l[k];
-            frames[2 * k + 1] = r[k];
-        }
-        storeV(out + 2 * i, frames);
+        storeV(out + 2 * i, interleave(l, r));
     }
     convert(left + i, n - i, out + 2 * i);
     convert(right + i, n - i, out + 2 * i + 1);

@@ -112,20 +112,25 @@ TEST(Kernels, OscillatorLanesAreThePlainLayerLoop) {
     }
 }
 
-TEST(Kernels, LayerSumAddsLanesInLayerOrder) {
+// Any run of lanes, as when one group holds the last layers of the left channel and the first
+// of the right.
+TEST(Kernels, LayerSumAddsARunOfLanesInLayerOrder) {
     // Values whose float sum depends on the order: 2^25 + 1 - 2^25 loses the 1 left to right.
     constexpr std::size_t n = 21;
     std::vector<float> lanes(kLanes * n);
     for (std::size_t i = 0; i < lanes.size(); ++i)
         lanes[i] = (i % 3 == 0) ? 0x1p25f : (i % 3 == 1 ? 1.0f : -0x1p25f) * (1.0f + i % 5);
     for (const Kernels* k : kernelSets()) {
-        for (int used = 1; used <= kLanes; ++used) {
-            std::vector<float> expected(n, 0.5f), actual(n, 0.5f);
-            for (std::size_t i = 0; i < n; ++i)
-                for (int l = 0; l < used; ++l)
-                    expected[i] = expected[i] + lanes[kLanes * i + l];
-            k->addLanes(lanes.data(), used, n, actual.data());
-            EXPECT_TRUE(sameBits(expected.data(), actual.data(), n)) << k->name << " " << used;
+        for (int first = 0; first < kLanes; ++first) {
+            for (int used = 1; first + used <= kLanes; ++used) {
+                std::vector<float> expected(n, 0.5f), actual(n, 0.5f);
+                for (std::size_t i = 0; i < n; ++i)
+                    for (int l = first; l < first + used; ++l)
+                        expected[i] = expected[i] + lanes[kLanes * i + l];
+                k->addLanes(lanes.data(), first, used, n, actual.data());
+                EXPECT_TRUE(sameBits(expected.data(), actual.data(), n))
+                    << k->name << " lanes " << first << " to " << first + used - 1;
+            }
         }
     }
 }
