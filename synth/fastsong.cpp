@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 namespace synth {
@@ -105,11 +106,39 @@ int listTasks(const SongPlan& plan) {
     return count;
 }
 
-// Runs task(i, worker) for every i < count on `threads` threads, the calling one among them.
+// Hands out task numbers 0 .. count - 1 from both ends: the calling thread takes the front
+// (the longest tasks, tasks being sorted), helpers the back. A helper the system stops for a
+// while then holds up only a short task, while the caller, which waits for everything anyway,
+// works on.
+class TaskEnds {
+  public:
+    explicit TaskEnds(int count) : ends_(pack(0, static_cast<std::uint32_t>(count))) {}
+
+    // The next task, or -1 when none is left.
+    int claim(bool front) {
+        std::uint64_t e = ends_.load();
+        for (;;) {
+            const std::uint32_t first = static_cast<std::uint32_t>(e), end = e >> 32;
+            if (first >= end) return -1;
+            const std::uint64_t next = front ? pack(first + 1, end) : pack(first, end - 1);
+            if (ends_.compare_exchange_weak(e, next))
+                return static_cast<int>(front ? first : end - 1);
+        }
+    }
+
+  private:
+    static std::uint64_t pack(std::uint32_t first, std::uint32_t end) {
+        return static_cast<std::uint64_t>(end) << 32 | first;
+    }
+    std::atomic<std::uint64_t> ends_;
+};
+
+// Runs task(i, worker) for every i < count on `threads` threads, the calling one (worker 0)
+// among them.
 template <class Task> void runParallel(int threads, int count, const Task& task) {
-    std::atomic<int> next{0};
+    TaskEnds tasks(count);
     const auto work = [&](int worker) {
-        for (int i = next++; i < count; i = next++)
+        for (int i = tasks.claim(worker == 0); i >= 0; i = tasks.claim(worker == 0))
             task(i, worker);
     };
     std::thread pool[kMaxWorkers];
