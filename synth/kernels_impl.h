@@ -473,7 +473,18 @@ inline Vs finalSamples(const float* mix) {
     Vd v = __builtin_convertvector(loadV<Vf>(mix), Vd);
     v = v < lo ? lo : (hi < v ? hi : v); // std::clamp's comparisons: NaN passes
     v = v == v ? v : splat(0.0);         // lrint gives NaN a value of 0 mod 65,536
-    return __builtin_convertvector(reinterpret_cast<Vl>(v * finalamp + kRoundingBias), Vs);
+    // The integer sits in the low 32 bits of each biased double; narrowing those keeps it.
+    using Vi = std::int32_t __attribute__((vector_size(4 * kWidth)));
+    using Vi2 = std::int32_t __attribute__((vector_size(8 * kWidth)));
+    const Vi2 halves = reinterpret_cast<Vi2>(v * finalamp + kRoundingBias);
+#if defined(__AVX512F__)
+    const Vi low = __builtin_shufflevector(halves, halves, 0, 2, 4, 6, 8, 10, 12, 14);
+#elif defined(__AVX2__)
+    const Vi low = __builtin_shufflevector(halves, halves, 0, 2, 4, 6);
+#else
+    const Vi low = __builtin_shufflevector(halves, halves, 0, 2);
+#endif
+    return __builtin_convertvector(low, Vs);
 }
 
 // Both channels at once: whole frames, stored a register at a time.
