@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Smoke run of the Windows program under Wine, on a machine without Windows. Two runs in one
 # fresh prefix on a private Xvfb at 1920x1080: one playing into a silent PulseAudio sink, one
-# with no audio driver at all. Each waits for the title, checks a screenshot of it, presses Esc
-# and expects exit code 0 within a few seconds. Every wine call is bounded by a time limit.
-# Usage: smoke.sh path/to/tarvaxen.exe    Screenshots and logs: $SMOKE_OUT_DIR (./windows-smoke).
+# with no audio driver at all. Each follows the screen until the title shows, checks that frame,
+# presses Esc and expects exit code 0 within a few seconds. Every wine call has a time limit.
+# Usage: smoke.sh path/to/tarvaxen.exe. Frames and logs go to $SMOKE_OUT_DIR (./windows-smoke);
+# SMOKE_WINEDEBUG sets Wine's debug channels, SMOKE_START_LIMIT the seconds allowed to the title.
 # Exit status: 0 pass, 1 fail, 77 skipped because a tool is not installed.
 set -euo pipefail
 
@@ -18,10 +19,11 @@ esc_limit=10
 
 # Title geometry on the 1920x1080 screen: pen at x -0.92, baseline y -0.2, em 1.1 high, so the
 # glyphs fill rows ~235-650 from x ~80 rightwards and run off the right edge. Regions as
-# WxH+X+Y: two halves of the band inside the capitals' height, then three that stay black.
-title_regions=(920x360+80+260 920x360+1000+260)
+# WxH+X+Y: two halves of a band in the title's upper part, clear of the subtitle that follows
+# it at rows ~525-625, then three regions that stay black.
+title_regions=(920x240+80+260 920x240+1000+260)
 black_regions=(1920x200+0+0 1920x380+0+700 60x1080+0+0)
-title_min_lit=16000 # of 331200 pixels in each half; the title lights a fifth or so
+title_min_lit=16000 # of 220800 pixels in each half; the title lights 17-19%
 
 xvfb_pid='' pulse_pid='' rec_pid='' run_pid='' run_rc=0 tmp=''
 
@@ -50,14 +52,16 @@ require_tools() {
 
 # A program that loads on any Windows 10/11: 64-bit, GUI, importing system DLLs only.
 check_binary() {
-    [ -f "$exe" ] || fail "no Windows program at $exe (cmake --preset windows && cmake --build --preset windows)"
+    [ -f "$exe" ] ||
+        fail "no Windows program at $exe (cmake --preset windows && cmake --build --preset windows)"
     local dump dlls foreign
     dump=$(x86_64-w64-mingw32-objdump -p "$exe")
     grep -q 'file format pei-x86-64' <<<"$dump" || fail "$exe is not a 64-bit Windows program"
     grep -q 'Subsystem.*Windows GUI' <<<"$dump" || fail "$exe is not a GUI program (console window)"
     dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump" | sort -fu)
     foreign=$(grep -viE '^(gdi32|kernel32|msvcrt|opengl32|user32|winmm)\.dll$' <<<"$dlls" || true)
-    [ -z "$foreign" ] || fail "$exe imports DLLs Windows does not have: $(tr "\n" " " <<<"$foreign")"
+    [ -z "$foreign" ] ||
+        fail "$exe imports DLLs Windows does not have: $(tr "\n" " " <<<"$foreign")"
     say "$(basename "$exe"): $(stat -c %s "$exe") bytes, imports $(tr "\n" " " <<<"$dlls")"
 }
 
@@ -96,8 +100,8 @@ pulse_ready() { timeout 5 pactl info >/dev/null 2>&1; }
 start_pulse() {
     export XDG_RUNTIME_DIR=$tmp/run PULSE_SERVER=unix:$tmp/pulse.sock
     mkdir -m 700 "$XDG_RUNTIME_DIR" "$tmp/home"
-    env -u DISPLAY HOME="$tmp/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-        -L "module-null-sink sink_name=nul" \
+    env -u DISPLAY HOME="$tmp/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+        --use-pid-file=no -L "module-null-sink sink_name=nul" \
         -L "module-native-protocol-unix auth-anonymous=1 socket=$tmp/pulse.sock" \
         >"$out/pulseaudio.log" 2>&1 &
     pulse_pid=$!
@@ -143,18 +147,25 @@ stop_recording() {
 }
 
 # first_title_frame LOG FROM: the first frame from FROM on whose regions look like the title:
-# at least 5% lit in each band half, nothing lit in the others. Frames count from 0.
+# at least 10% lit in each band half, nothing lit in the others. Frames count from 0.
 first_title_frame() {
     awk -v from="$2" '
         /^\[blackframe@r[0-4] @ [^ ]*\] frame:[0-9]+ pblack:[0-9]+ / {
             r = substr($1, 14, 1); f = substr($4, 7) + 0; black[f, r] = substr($5, 8) + 0
             if (++seen[f] < 5 || f < from) next
-            if (black[f, 0] <= 95 && black[f, 1] <= 95 &&
+            if (black[f, 0] <= 90 && black[f, 1] <= 90 &&
                 black[f, 2] == 100 && black[f, 3] == 100 && black[f, 4] == 100) {
                 print f
                 exit
             }
         }' "$1"
+}
+
+# band_history LOG: the left band's black share frame by frame, as runs ("12x100 40x0 9x80"):
+# white while the song renders, black, then the title at about 80.
+band_history() {
+    awk '/^\[blackframe@r0 @ [^ ]*\] frame:[0-9]+ pblack:[0-9]+ / { print substr($5, 8) }' "$1" |
+        uniq -c | awk '{ printf "%sx%s ", $1, $2 }' | cut -c1-200
 }
 
 # lit_counts IMAGE: the number of pixels whose brightest channel is above 6% in each region.
@@ -201,7 +212,8 @@ wait_for_title() {
         if [ -z "$frame" ]; then
             if ! running; then
                 reap
-                print_log_and_fail "$log" "$name: ended with exit code $run_rc before the title"
+                print_log_and_fail "$log" "$name: ended with exit code $run_rc before the" \
+                    "title (frames x band's black %: $(band_history "$out/$name-frames.log"))"
             fi
             sleep 0.2
             continue
@@ -222,8 +234,8 @@ wait_for_title() {
     done
     png=$(find "$tmp/frames" -name '*.png' | sort | tail -n 1)
     [ -n "$png" ] && cp "$png" "$out/$name-last.png"
-    print_log_and_fail "$log" "$name: no title within $start_limit s (see $out/$name-last.png" \
-        "and the black share of each region, frame by frame, in $out/$name-frames.log)"
+    print_log_and_fail "$log" "$name: no title within $start_limit s (frames x band's black %:" \
+        "$(band_history "$out/$name-frames.log"); see $out/$name-last.png, $name-frames.log)"
 }
 
 # The song is playing when the program's stream on the null sink has the song's format and is
