@@ -17,9 +17,9 @@
 namespace synth {
 namespace {
 
-constexpr int kMaxInstruments = 64;
+constexpr int kMaxInstruments = kFastMaxInstruments;
 constexpr int kMaxWorkers = 64;
-constexpr std::size_t kStoreCapacity = kMixSamples; // rendered-note samples per channel
+constexpr std::size_t kStoreCapacity = kFastStoreSamples;
 constexpr std::size_t kMixBlockFrames = 16384;
 
 struct InstrumentPlan {

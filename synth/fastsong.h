@@ -19,6 +19,9 @@ struct RenderOptions {
 
 inline constexpr unsigned kLeftChannel = 1, kRightChannel = 2;
 
+inline constexpr int kFastMaxInstruments = 64;
+inline constexpr std::size_t kFastStoreSamples = kMixSamples; // rendered notes per channel
+
 // Renders the channels named in `channels` of `song` into frames [0, frames) of out (left sample
 // first in each frame), as the reference's renderChannel does for each. The observer sees each
 // channel's instruments in order, the left channel's first, before anything is converted; if

@@ -199,5 +199,26 @@ TEST(CraftedSongs, OneChannelLeavesTheOtherHalfAloneAndAStoppedRenderWritesNothi
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0x5555; }));
 }
 
+// More instruments than the fast render plans for: the reference renders it, with the same bits.
+TEST(CraftedSongs, ASongBeyondTheFastBuffersIsRenderedByTheReference) {
+    buildWaveTables();
+    constexpr unsigned char kRecord[] = {1, 0, 0, 0, 0, 0, 1,    0,    16,  28,
+                                         0, 0, 0, 0, 0, 0, 0xC0, 0xC0, 0xC0};
+    std::vector<unsigned char> instdata, notepos, notesamp;
+    for (int k = 0; k <= kFastMaxInstruments; ++k) {
+        instdata.insert(instdata.end(), std::begin(kRecord), std::end(kRecord));
+        instdata.insert(instdata.end(), {static_cast<unsigned char>(40 + k % 40), 1, 0, 0xFF});
+        notepos.push_back(static_cast<unsigned char>(k % 3));
+        notesamp.insert(notesamp.end(), {0, 0xFF});
+    }
+    instdata.push_back(0xFF);
+    const SongStreams song{instdata.data(), notepos.data(), notesamp.data()};
+    constexpr std::size_t frames = 20000;
+    std::vector<std::int16_t> expected(2 * frames), actual(2 * frames, 0x5555);
+    referenceRender(song, expected.data(), frames);
+    ASSERT_TRUE(renderSong(song, kLeftChannel | kRightChannel, actual.data(), frames));
+    EXPECT_EQ(expected, actual);
+}
+
 } // namespace
 } // namespace synth
