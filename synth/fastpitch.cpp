@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace synth {
 namespace {
@@ -125,22 +126,11 @@ void runLevels(LengthRun* const runs[], int count, const std::size_t n[], PitchS
                 out[chains++] = scratch.level[r] + k;
             }
         }
-        switch (chains) {
-        case 1:
-            runChains<1>(out, moving, m);
-            break;
-        case 2:
-            runChains<2>(out, moving, m);
-            break;
-        case 3:
-            runChains<3>(out, moving, m);
-            break;
-        case 4:
-            runChains<4>(out, moving, m);
-            break;
-        default:
-            break;
-        }
+        using Chains = void (*)(double* const[], LengthRun* const[], std::size_t);
+        constexpr Chains kChains[] = {nullptr, runChains<1>, runChains<2>, runChains<3>,
+                                      runChains<4>};
+        static_assert(std::size(kChains) == kLevelChains + 1);
+        if (chains > 0) kChains[chains](out, moving, m);
         k += m;
     }
 }

@@ -238,23 +238,8 @@ template <Wave C> OscillateFn pickModulator(const Variant& v) {
     }
 }
 
-template <Wave C> OscillateFn pickComputedModulator(const Variant& v) {
-    switch (v.modulator) {
-    case Wave::Saw:
-        return pickMoving<C, Wave::Saw>(v);
-    case Wave::Square:
-        return pickMoving<C, Wave::Square>(v);
-    case Wave::Parabola:
-        return pickMoving<C, Wave::Parabola>(v);
-    case Wave::Triangle:
-        return pickMoving<C, Wave::Triangle>(v);
-    default:
-        return pickMoving<C, Wave::Table>(v);
-    }
-}
-
-// A carrier that is read takes any modulator; a computed carrier only a computed one, since a
-// read modulator keeps the memory access anyway and fewer variants keep the code small.
+// Any carrier goes with a computed modulator; a modulator that is read goes with a carrier that
+// is read too, since its memory access stays anyway and fewer variants keep the code small.
 OscillateFn pickVariant(const Variant& v) {
     switch (v.carrier) {
     case Wave::Saw:
@@ -266,7 +251,7 @@ OscillateFn pickVariant(const Variant& v) {
     case Wave::Triangle:
         return pickModulator<Wave::Triangle>(v);
     default:
-        return pickComputedModulator<Wave::Table>(v);
+        return pickModulator<Wave::Table>(v);
     }
 }
 
