@@ -111,10 +111,15 @@ inline Wave waveOf(int table) {
 constexpr std::int64_t kSignBit = std::int64_t{1} << 63;
 
 // Or-ing k into the low mantissa bits of 2^37 gives 2^37 + k 2^-15 exactly; one exact
-// subtraction leaves x.
+// subtraction leaves x. With 2^38 the same steps give 2x.
 inline Vd abscissa(Vd phase) {
     const Vd shifted = reinterpret_cast<Vd>(tableIndices(phase) | 0x4240000000000000);
     return shifted - (0x1p37 + 32767 * 0x1p-15);
+}
+
+inline Vd twiceAbscissa(Vd phase) {
+    const Vd shifted = reinterpret_cast<Vd>(tableIndices(phase) | 0x4250000000000000);
+    return shifted - (0x1p38 + 32767 * 0x1p-14);
 }
 
 // The table entry at the phase, as the float the table holds, widened to double. Saw, square
@@ -131,7 +136,7 @@ template <Wave W> Vd entry(const float* table, Vd phase) {
             return reinterpret_cast<Vd>(reinterpret_cast<Vl>(splat(1.0)) | sign);
         }
         if constexpr (W == Wave::Triangle) {
-            const Vd twice = 2.0 * x;
+            const Vd twice = twiceAbscissa(phase);
             return reinterpret_cast<Vd>(reinterpret_cast<Vl>(twice) & ~kSignBit) - 1.0;
         }
         if constexpr (W == Wave::Parabola)
