@@ -39,6 +39,8 @@ void seedLane(LaneGroup& group, int lane, const LayerValues& v) {
 LayerValues seedLayers(const PitchJob& job, PitchScratch& scratch, int layers) {
     const int lanes = job.channels * layers;
     std::memset(scratch.groups, 0, sizeof(LaneGroup) * static_cast<std::size_t>((lanes + 7) / 8));
+    // The envelope's values come from the instrument alone; a spare start gives them even to a
+    // pitch without layers.
     std::uint32_t spare = job.seed[0];
     LayerValues v = startLayer(*job.instrument, job.step, spare);
     for (int c = 0; c < job.channels; ++c) {
