@@ -6,7 +6,7 @@
 # Usage: smoke.sh path/to/tarvaxen.exe. Frames and logs go to $SMOKE_OUT_DIR (./windows-smoke);
 # SMOKE_WINEDEBUG sets Wine's debug channels, SMOKE_START_LIMIT the seconds allowed to the title.
 # Exit status: 0 pass, 1 fail, 77 skipped because a tool is not installed.
-set -euo pipefail
+set -Eeuo pipefail
 
 exe=${1:?usage: smoke.sh path/to/tarvaxen.exe}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,6 +67,7 @@ check_binary() {
 
 cleanup() {
     set +e
+    trap - ERR
     [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
     [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
     [ -n "${WINEPREFIX:-}" ] && timeout 20 wineserver -k 2>/dev/null
@@ -133,10 +134,11 @@ start_recording() {
     done
     mkdir -p "$tmp/frames"
     rm -f "$tmp/frames"/*
+    : >"$out/$1-frames.log" # there before ffmpeg starts writing, for the first look
     timeout $((start_limit + 60)) ffmpeg -nostdin -nostats -hide_banner -f x11grab -framerate 5 \
         -video_size 1920x1080 -draw_mouse 0 -i "$DISPLAY" -filter_complex "$graph" \
         -map '[full]' -fps_mode passthrough -f image2 -atomic_writing 1 "$tmp/frames/%05d.png" \
-        2>"$out/$1-frames.log" &
+        2>>"$out/$1-frames.log" &
     rec_pid=$!
 }
 
@@ -283,6 +285,7 @@ main() {
     rm -f "$out"/*.log "$out"/*.png "$out"/*.txt
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvaxen-smoke.XXXXXX")
     trap cleanup EXIT
+    trap 'echo "smoke: FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
     trap 'exit 130' INT TERM
     start_xvfb
     start_pulse
