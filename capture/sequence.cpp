@@ -6,7 +6,6 @@
 #include "capture/interrupt.h"
 #include "capture/progress.h"
 #include "driver/frame.h"
-#include "driver/gl.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
 #include "platform/platform.h"
@@ -44,7 +43,6 @@ long fluidReplayFrames(int t, int fps) {
 void openGraphics() {
     platform::openOffscreen();
     driver::startGraphics();
-    glFinish();
 }
 
 void replayFluidBefore(int t, int fps, Progress* progress) {

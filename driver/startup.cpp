@@ -41,6 +41,9 @@ void startGraphics() {
     gl::loadGL();
     buildPrograms();
     fluid::init(); // needs the entry points and the lettering program
+    // The GL work queued so far (shader builds, the obstacle bake) must run now, during the
+    // song render, not in the first frame, where the wall clock would take it from the title.
+    glFinish();
 }
 
 void startmus() {

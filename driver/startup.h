@@ -7,7 +7,8 @@
 
 namespace driver {
 
-// Glyph lists and list base, entry points, program table, fluid fields.
+// Glyph lists and list base, entry points, program table, fluid fields; returns when the GL
+// work they queued has run.
 void startGraphics();
 
 // Starts the finished song playing once on the default audio device.
