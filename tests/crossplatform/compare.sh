@@ -2,6 +2,7 @@
 # The song's bits on three platforms: runs song-hash natively (Linux x86-64), its Windows build
 # under Wine and its AArch64 build under qemu-user, and wants every MusBuf digest they print (the
 # reference render and each kernel set) to be one value and each table's digest to agree.
+# Under qemu-user, 10 to 30 times slower than native, only the fast render runs.
 # Usage: compare.sh NATIVE WINDOWS_EXE ARM64. Wine runs in a fresh prefix; every run has a time
 # limit. Exit status: 0 pass, 1 fail, 77 skipped because Wine or qemu-user is not installed.
 set -Eeuo pipefail
@@ -39,14 +40,14 @@ run() {
     shift 2
     timeout "$limit" "$@" </dev/null | tr -d '\r' >"$tmp/$name" ||
         fail "$name: $* ended with status ${PIPESTATUS[0]}"
-    grep -q '^musbuf reference ' "$tmp/$name" || fail "$name printed no reference digest"
+    grep -q '^musbuf ' "$tmp/$name" || fail "$name printed no MusBuf digest"
     echo "compare: $name ($((SECONDS - start)) s)"
     sed 's/^/  /' "$tmp/$name"
 }
 
 run linux-x86-64 300 "$native"
 run windows-x86-64 300 wine "$windows"
-run linux-aarch64 600 qemu-aarch64 -L "$arm64_root" "$arm64"
+run linux-aarch64 600 qemu-aarch64 -L "$arm64_root" "$arm64" --fast-only
 
 # One MusBuf for every render on every platform; each table the same everywhere.
 cd "$tmp"

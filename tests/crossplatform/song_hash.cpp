@@ -2,14 +2,16 @@
 // each: the sine and noise tables (their float entries), then MusBuf (the 16-bit frames as
 // stored) from the reference render and from the fast render with every kernel set this
 // machine runs. Built by the native, Windows and AArch64 builds alike; compare.sh runs all three
-// and wants one MusBuf digest. Takes no arguments; every platform we build is little-endian, so
-// the bytes hashed are the same wherever the values are.
+// and wants one MusBuf digest. --fast-only leaves out the reference render, which takes most of
+// the time under emulation. Every platform we build is little-endian, so the bytes hashed are
+// the same wherever the values are.
 #include "sha256.h"
 #include "synth/fastsong.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,12 +31,15 @@ void printMusBuf(const std::string& render) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool fastOnly = argc > 1 && std::strcmp(argv[1], "--fast-only") == 0;
     synth::buildWaveTables();
     printTable("sine-table", 0);
     printTable("noise-table", 5);
-    synth::genMusReference();
-    printMusBuf("reference");
+    if (!fastOnly) {
+        synth::genMusReference();
+        printMusBuf("reference");
+    }
     const synth::Kernels* sets[8];
     const int count = synth::runnableKernels(sets, 8);
     for (int k = 0; k < count; ++k) {
