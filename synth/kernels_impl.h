@@ -1,9 +1,9 @@
 // The fast render's inner loops, written once in the compiler's generic vectors and compiled
 // once per instruction set: each kernels_*.cpp includes this file, built with its own target
 // flags; only the AVX2 and AVX-512 sets pick instructions for the table lookup and the square
-// root, and the portable set needs nothing but the compiler's vectors. Each
-// operation is the reference render's, in its order: no contraction (the synthesizer is built
-// with -ffp-contract=off), no reassociation; lanes only ever hold independent values (layers,
+// root, and the portable set needs nothing but the compiler's vectors. Each operation is the
+// reference render's, in its order: no contraction (the synthesizer is built with
+// -ffp-contract=off), no reassociation; lanes only ever hold independent values (layers,
 // samples or outputs), never parts of one sum. Everything here has internal linkage.
 #pragma once
 
