@@ -3,6 +3,8 @@
 // without floating-point contraction.
 #include "synth/envelope.h"
 
+#include "synth/crmath.h"
+
 #include <cmath>
 
 namespace synth {
@@ -49,9 +51,9 @@ void adsr(EnvelopeRun& run, double target, std::size_t n) {
 
 std::size_t envelopeSpan(const Instrument& instrument, int lengthTicks) {
     LayerValues times{};
-    times.attackTime = std::exp2(instrument.attack);
-    times.decayTime = std::exp2(instrument.decay);
-    times.releaseTime = std::exp2(instrument.release);
+    times.attackTime = crExp2(instrument.attack);
+    times.decayTime = crExp2(instrument.decay);
+    times.releaseTime = crExp2(instrument.release);
     return envelopePlan(times, instrument.sustain, lengthTicks).span;
 }
 

@@ -34,24 +34,21 @@ void seedLane(LaneGroup& group, int lane, const LayerValues& v) {
     group.stepB[lane] = v.stepB;
 }
 
-// Draws every layer's start values in layer order, channel after channel; returns the values
-// the envelope reads, which no draw changes.
+// Draws every layer's start values in layer order, channel after channel; returns the powers,
+// which are all the envelope and the shared oscillator values need.
 LayerValues seedLayers(const PitchJob& job, PitchScratch& scratch, int layers) {
     const int lanes = job.channels * layers;
     std::memset(scratch.groups, 0, sizeof(LaneGroup) * static_cast<std::size_t>((lanes + 7) / 8));
-    // The envelope's values come from the instrument alone; a spare start gives them even to a
-    // pitch without layers.
-    std::uint32_t spare = job.seed[0];
-    LayerValues v = startLayer(*job.instrument, job.step, spare);
+    const LayerValues powers = layerPowers(*job.instrument);
     for (int c = 0; c < job.channels; ++c) {
         std::uint32_t state = job.seed[c];
         for (int l = 0; l < layers; ++l) {
-            v = startLayer(*job.instrument, job.step, state);
             const int lane = c * layers + l;
-            seedLane(scratch.groups[lane / kLanes], lane % kLanes, v);
+            seedLane(scratch.groups[lane / kLanes], lane % kLanes,
+                     startLayer(*job.instrument, job.step, state, powers));
         }
     }
-    return v;
+    return powers;
 }
 
 // Starts the run's next segment once the current one is used up; a segment of no samples

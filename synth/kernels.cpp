@@ -1,20 +1,23 @@
-// Choosing the inner loops at run time: the baseline always, AVX2 and AVX-512 where the
-// processor has them and the system saves their registers (the compiler's check covers both).
+// Choosing the inner loops at run time: the portable set always; on x86-64 (TARVAXEN_X86_KERNELS,
+// set by the build) also AVX2 and AVX-512 where the processor has them and the system saves
+// their registers (the compiler's check covers both).
 #include "synth/kernels.h"
 
 namespace synth {
 
 int runnableKernels(const Kernels* sets[], int capacity) {
-    __builtin_cpu_init();
     int count = 0;
     const auto offer = [&](const Kernels& set) {
         if (count < capacity) sets[count++] = &set;
     };
-    offer(kernelsSse2());
+    offer(kernelsPortable());
+#if defined(TARVAXEN_X86_KERNELS)
+    __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) offer(kernelsAvx2());
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
         __builtin_cpu_supports("avx512vl"))
         offer(kernelsAvx512());
+#endif
     return count;
 }
 

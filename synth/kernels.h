@@ -1,8 +1,9 @@
 // The inner loops of the fast render, one set per instruction set: the oscillator with eight
 // layers of a pitch side by side, the in-order sum of those layers, the envelope's saturator,
 // the decimation filter and the final conversion. Every set performs the reference render's
-// operations in its order and rounding, so all sets give the same bits. Sets other than the
-// baseline are offered only where the processor and the system run them.
+// operations in its order and rounding, so all sets give the same bits. The portable set is the
+// baseline on every processor; on x86-64 AVX2 and AVX-512 sets are offered where the processor
+// and the system run them.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +57,9 @@ const Kernels& bestKernels();
 // Every set this machine runs, the baseline first; returns how many were written.
 int runnableKernels(const Kernels* sets[], int capacity);
 
-// One set per instruction set; each is only called after the processor was checked.
-const Kernels& kernelsSse2();
+// The portable set runs everywhere; the x86-64 sets (built only there) are only called after
+// the processor was checked.
+const Kernels& kernelsPortable();
 const Kernels& kernelsAvx2();
 const Kernels& kernelsAvx512();
 

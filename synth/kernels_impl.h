@@ -1,20 +1,23 @@
 // The fast render's inner loops, written once in the compiler's generic vectors and compiled
 // once per instruction set: each kernels_*.cpp includes this file, built with its own target
-// flags, and only the table lookup and the square root pick instructions by those flags. Each
-// operation is the reference render's, in its order: no contraction (the synthesizer is built
-// with -ffp-contract=off), no reassociation; lanes only ever hold independent values (layers,
+// flags; only the AVX2 and AVX-512 sets pick instructions for the table lookup and the square
+// root, and the portable set needs nothing but the compiler's vectors. Each operation is the
+// reference render's, in its order: no contraction (the synthesizer is built with
+// -ffp-contract=off), no reassociation; lanes only ever hold independent values (layers,
 // samples or outputs), never parts of one sum. Everything here has internal linkage.
 #pragma once
 
 #include "synth/envelope.h"
 #include "synth/kernels.h"
 
+#if defined(__AVX2__)
 // GCC 12's AVX-512 headers start some results from a deliberately undefined register and then
 // warn about it where the intrinsic is inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 
 namespace synth {
 namespace {
@@ -84,7 +87,7 @@ inline Vf gather(const float* table, Vl index) {
 }
 
 inline Vd vsqrt(Vd x) {
-    return reinterpret_cast<Vd>(_mm_sqrt_pd(reinterpret_cast<__m128d>(x)));
+    return Vd{__builtin_sqrt(x[0]), __builtin_sqrt(x[1])};
 }
 #endif
 

@@ -4,6 +4,7 @@
 // the file is built without floating-point contraction.
 #include "synth/oscillator.h"
 
+#include "synth/crmath.h"
 #include "synth/random.h"
 #include "synth/wforms.h"
 
@@ -18,28 +19,32 @@ std::size_t tableIndex(double phase) {
 
 } // namespace
 
-LayerValues startLayer(const Instrument& ins, double f, std::uint32_t& state) {
-    LayerValues v;
-    const double d1 = draw(state);
-    const double d2 = draw(state);
-    const double d3 = draw(state);
-    v.stepA = f + d1 * (static_cast<double>(ins.detuneA) * ins.detuneA);
-    v.stepB = f + d2 * (static_cast<double>(ins.detuneB) * ins.detuneB);
-    v.depth = d3 * ins.depthRand + ins.depthBase;
-    v.pitchMulA = std::exp2(ins.pitchA);
-    v.pitchMulB = std::exp2(ins.pitchB);
-    v.pitchRateA = std::exp2(ins.pitchDecayA);
-    v.pitchRateB = std::exp2(ins.pitchDecayB);
-    v.depthRate = std::exp2(ins.depthDecay);
-    v.driveMul = std::exp2(ins.drive);
-    v.attackTime = std::exp2(ins.attack);
-    v.decayTime = std::exp2(ins.decay);
-    v.releaseTime = std::exp2(ins.release);
+LayerValues layerPowers(const Instrument& ins) {
+    LayerValues v{};
+    v.pitchMulA = crExp2(ins.pitchA);
+    v.pitchMulB = crExp2(ins.pitchB);
+    v.pitchRateA = crExp2(ins.pitchDecayA);
+    v.pitchRateB = crExp2(ins.pitchDecayB);
+    v.depthRate = crExp2(ins.depthDecay);
+    v.driveMul = crExp2(ins.drive);
+    v.attackTime = crExp2(ins.attack);
+    v.decayTime = crExp2(ins.decay);
+    v.releaseTime = crExp2(ins.release);
     return v;
 }
 
+LayerValues startLayer(const Instrument& ins, double f, std::uint32_t& state, LayerValues powers) {
+    const double d1 = draw(state);
+    const double d2 = draw(state);
+    const double d3 = draw(state);
+    powers.stepA = f + d1 * (static_cast<double>(ins.detuneA) * ins.detuneA);
+    powers.stepB = f + d2 * (static_cast<double>(ins.detuneB) * ins.detuneB);
+    powers.depth = d3 * ins.depthRand + ins.depthBase;
+    return powers;
+}
+
 void mklayer(ChannelWorkspace& ws, double f, int firstLengthTicks) {
-    ws.values = startLayer(ws.instrument, f, ws.randomState);
+    ws.values = startLayer(ws.instrument, f, ws.randomState, layerPowers(ws.instrument));
     LayerValues& v = ws.values;
     const float* carrier = wforms + ws.instrument.waveA;
     const float* modulator = wforms + ws.instrument.waveB;

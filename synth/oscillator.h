@@ -18,8 +18,13 @@ inline std::size_t layerSpan(int firstLengthTicks) {
     return static_cast<std::size_t>(firstLengthTicks) * kTickInternalSamples + kLayerTailSamples;
 }
 
-// A layer's start values: three draws from `state` (advancing it) and the instrument's powers.
-LayerValues startLayer(const Instrument& ins, double f, std::uint32_t& state);
+// The nine powers of two of the instrument's fields (pitchMulA to releaseTime, each correctly
+// rounded; the other values zero): the same at the start of every layer of the instrument.
+LayerValues layerPowers(const Instrument& ins);
+
+// A layer's start values: `powers` with the steps and depth of three draws from `state`
+// (advancing it).
+LayerValues startLayer(const Instrument& ins, double f, std::uint32_t& state, LayerValues powers);
 
 // Sets up ws.values from three draws of ws.randomState and the instrument, then adds the layer
 // (phase step f in table entries per sample) into ws.layer.

@@ -1,7 +1,10 @@
 // Wave table construction. Every entry is computed in double precision and rounded once when
 // stored. The noise table is an iterated sine map carried in double: each step continues from
-// the unrounded value, so its entries follow the platform's sine, and both channels share it.
+// the unrounded value, so a sine that differed in one last bit would change every entry after
+// it; the correctly rounded sine makes it, and the sine table, the same on every platform.
 #include "synth/wforms.h"
+
+#include "synth/crmath.h"
 
 #include <cmath>
 #include <numbers>
@@ -25,7 +28,7 @@ void buildShapes() {
     for (std::size_t k = 0; k < kTableEntries; ++k) {
         phase += wavestep;
         x += wavestep;
-        table(0)[k] = static_cast<float>(std::sin(std::numbers::pi * phase));
+        table(0)[k] = static_cast<float>(crSin(std::numbers::pi * phase));
         table(1)[k] = static_cast<float>(x);
         table(2)[k] = k < kTableEntries / 2 ? -1.0f : 1.0f;
         table(3)[k] = static_cast<float>(2.0 * (x * x) - 1.0);
@@ -36,7 +39,7 @@ void buildShapes() {
 void buildNoise() {
     double y = -1.0;
     for (std::size_t k = 0; k < kTableEntries; ++k) {
-        y = std::sin(std::numbers::pi * (y + wavestep));
+        y = crSin(std::numbers::pi * (y + wavestep));
         table(5)[k] = static_cast<float>(y);
     }
 }

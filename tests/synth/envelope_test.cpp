@@ -1,5 +1,6 @@
 // Envelope segments, the saturator, the song's envelope shapes and the decimation filter.
 #include "synth/envelope.h"
+#include "synth/oscillator.h"
 #include "synth/songdata.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +96,8 @@ class EnvelopeShape : public testing::Test {
 
     std::size_t shape(int instrument, int lengthTicks) {
         ws.instrument = songInstrument(instrument);
+        ws.values = layerPowers(ws.instrument);
         ws.values.driveMul = 1.0;
-        ws.values.attackTime = std::exp2(ws.instrument.attack);
-        ws.values.decayTime = std::exp2(ws.instrument.decay);
-        ws.values.releaseTime = std::exp2(ws.instrument.release);
         const std::size_t span = envelopeSpan(ws.instrument, lengthTicks);
         std::fill_n(ws.layer, span, 1.0f);
         EXPECT_EQ(shapeLength(ws, lengthTicks), span);
@@ -108,6 +107,24 @@ class EnvelopeShape : public testing::Test {
     float at(std::size_t i) const { return ws.envelope[i]; }
     ChannelWorkspace& ws = vars[0];
 };
+
+// Segment lengths round(2^(byte / 8) * 32,767), the powers evaluated to 40 digits elsewhere
+// (bc -l); instruments 3, 4 and 6 share 2's and 5's bytes.
+TEST_F(EnvelopeShape, SegmentLengthsOfTheSongsInstruments) {
+    struct Case {
+        int instrument;
+        std::size_t attack, decay, release;
+    };
+    const Case cases[] = {{0, 1722, 17866, 50534}, {1, 197, 3158, 128}, {2, 279, 32767, 92679},
+                          {5, 2048, 32767, 92679}, {7, 29, 13777, 1},   {8, 29, 131068, 2896},
+                          {9, 197, 15024, 55107},  {10, 1, 431, 46340}};
+    for (const Case& c : cases) {
+        const LayerValues v = layerPowers(songInstrument(c.instrument));
+        EXPECT_EQ(segmentSamples(v.attackTime), c.attack) << "instrument " << c.instrument;
+        EXPECT_EQ(segmentSamples(v.decayTime), c.decay) << "instrument " << c.instrument;
+        EXPECT_EQ(segmentSamples(v.releaseTime), c.release) << "instrument " << c.instrument;
+    }
+}
 
 TEST_F(EnvelopeShape, KickHasOneSampleAttackAndFallsThroughZeroToNegativeSustain) {
     const std::size_t span = shape(10, 4);
@@ -130,8 +147,7 @@ TEST_F(EnvelopeShape, HiHatReleasesInOneSample) {
 
 TEST_F(EnvelopeShape, ZeroSustainStaysSilentAfterTheDecay) {
     const std::size_t span = shape(9, 1);
-    const std::size_t decayEnd = segmentSamples(std::exp2(ws.instrument.attack)) +
-                                 segmentSamples(std::exp2(ws.instrument.decay));
+    const std::size_t decayEnd = 197 + 15024; // attack and decay, as pinned above
     EXPECT_GT(at(decayEnd / 2), 0.1f);
     EXPECT_TRUE(std::all_of(ws.envelope + decayEnd, ws.envelope + span,
                             [](float e) { return std::fabs(e) < 1e-12f; }));

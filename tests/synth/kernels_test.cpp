@@ -30,7 +30,7 @@ bool sameBits(const float* a, const float* b, std::size_t n) {
 TEST(Kernels, BaselineIsAlwaysOfferedAndTheBestIsTheLastOffered) {
     const std::vector<const Kernels*> sets = kernelSets();
     ASSERT_FALSE(sets.empty());
-    EXPECT_STREQ(sets.front()->name, "sse2");
+    EXPECT_STREQ(sets.front()->name, "portable");
     EXPECT_EQ(&bestKernels(), sets.back());
 }
 

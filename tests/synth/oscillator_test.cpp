@@ -108,6 +108,33 @@ TEST_F(Oscillator, HiHatHoldsItsDepthAndPitchFactorThroughTheLayer) {
     }
 }
 
+// Each power is the exact value rounded once to double: the expected values are 2^x evaluated to
+// 40 digits elsewhere (bc -l) for the decoded single-precision field x, and the compiler rounds
+// the literal once. Instrument 5's glide rate and 2's drive come out wrong if a power is taken in
+// single precision first.
+TEST(LayerPowers, AreTheExactPowersOfTheFieldsRoundedOnce) {
+    struct Case {
+        int instrument;
+        double LayerValues::*power;
+        const char* name;
+        double expected;
+    };
+    const Case cases[] = {
+        {5, &LayerValues::pitchRateA, "pitchRateA", 0.9999998605625884955023506936484586408548},
+        {2, &LayerValues::driveMul, "driveMul", 1.0905077326652576592070106557607079789927},
+        {0, &LayerValues::pitchRateA, "pitchRateA", 0.9997879555965861216545258015280316116574},
+        {0, &LayerValues::depthRate, "depthRate", 0.9999092355224753291738475240998887466219},
+        {1, &LayerValues::pitchRateB, "pitchRateB", 0.9986471128909701735881213180859204080581},
+        {1, &LayerValues::attackTime, "attackTime", 0.0060242610367497688422355150862919329739},
+        {9, &LayerValues::pitchMulA, "pitchMulA", 1.7817974853570723049729213399355947578747},
+        {10, &LayerValues::pitchMulB, "pitchMulB", 0.0052142176058868301883141923815244407754},
+        {7, &LayerValues::releaseTime, "releaseTime", 0x1p-15},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(layerPowers(songInstrument(c.instrument)).*c.power, c.expected)
+            << "instrument " << c.instrument << " " << c.name;
+}
+
 // Lead (0) lets its depth decay and bass (1) glides from six octaves below: both recurrences are
 // geometric in their distance from the resting value (0 for the depth, 1 for the pitch factor).
 TEST_F(Oscillator, DepthAndPitchFactorDecayGeometrically) {

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <set>
 
 namespace synth {
@@ -18,18 +16,20 @@ class WaveTables : public testing::Test {
     static float entry(int table, std::size_t k) { return wforms[table * kTableEntries + k]; }
 };
 
+// Sine entries are sin(pi (k + 1) 2^-15) with pi and the product in double, rounded to double
+// exactly and then to float; the expected sines were made elsewhere (MPFR). sin of pi rounded is
+// the tiny rounding error of pi, positive, and twice it negative at 2 pi.
 TEST_F(WaveTables, DefiningEntries) {
-    const double pi = std::numbers::pi;
     struct Case {
         int table;
         std::size_t k;
         float expected;
     };
     const Case cases[] = {
-        {0, 0, static_cast<float>(std::sin(pi * 0x1p-15))}, // one step past zero
+        {0, 0, 0x1.921fb6p-14f}, // one step past zero
         {0, 16383, 1.0f},
-        {0, 32767, static_cast<float>(std::sin(pi))},       // sin pi, a tiny positive value
-        {0, 65535, static_cast<float>(std::sin(2.0 * pi))}, // sin 2 pi, a tiny negative one
+        {0, 32767, 0x1.1a6264p-53f},
+        {0, 65535, -0x1.1a6264p-52f},
         {1, 0, -1.0f + 0x1p-15f},
         {1, 32767, 0.0f},
         {1, 65535, 1.0f},
@@ -50,12 +50,19 @@ TEST_F(WaveTables, DefiningEntries) {
     EXPECT_LT(entry(0, 65535), 0.0f);
 }
 
+// The map carried in double with the exact sine rounded to double at each step (made elsewhere
+// with MPFR). A sine one last bit off on the way shows later on: glibc 2.36's sine first rounds
+// the wrong way at entry 89, and entry 2,862 becomes -0x1.cbff42p-7. Rounding y to float before
+// the next step would change the later entries too.
 TEST_F(WaveTables, NoiseIteratesTheSineMapFromTheUnroundedValue) {
-    double y = -1.0;
-    for (std::size_t k = 0; k < 4; ++k) {
-        y = std::sin(std::numbers::pi * (y + 0x1p-15));
-        EXPECT_EQ(entry(5, k), static_cast<float>(y)) << "entry " << k;
-    }
+    struct Case {
+        std::size_t k;
+        float expected;
+    };
+    const Case cases[] = {{0, -0x1.921fb6p-14f}, {1, -0x1.ae97bep-13f},   {2, -0x1.1febd8p-11f},
+                          {3, -0x1.ab21fap-10f}, {2862, -0x1.cbff44p-7f}, {65535, -0x1.caf9a2p-2f}};
+    for (const Case& c : cases)
+        EXPECT_EQ(entry(5, c.k), c.expected) << "entry " << c.k;
     // The map keeps the values in [-1, 0) and wanders over the whole range without settling.
     const float* noise = wforms + 5 * kTableEntries;
     const std::set<float> distinct(noise, noise + kTableEntries);
