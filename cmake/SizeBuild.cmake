@@ -10,9 +10,11 @@ endif()
 # buffers (MusBuf, the channel workspaces) in .data and writes every byte of them to the file.
 # No exceptions or run-time type information: nothing throws at run time and nothing asks a
 # type. -fno-threadsafe-statics: the one thread beside the main one starts after every
-# function-local static is set, and the guard would need the C++ run-time.
+# function-local static is set, and the guard would need the C++ run-time. The small code model
+# reaches data directly instead of through a pointer table: the image, buffers included, stays
+# far below 2 GB.
 add_compile_options(-Os -ffunction-sections -fno-unwind-tables -fno-asynchronous-unwind-tables
-                    -fno-stack-protector -fno-exceptions
+                    -fno-stack-protector -fno-exceptions -mcmodel=small
                     $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti$<SEMICOLON>-fno-threadsafe-statics>)
 
 # No C run-time start and no default libraries; the image needs no relocations at its fixed base.
