@@ -1,7 +1,7 @@
 // musbuf-hash: renders the song with genMus as the build defines it (the fast render, or the
-// reference on two threads in the small build) and writes MusBuf's SHA-256 in hex and a line
-// end to standard output. Written with the system's calls, not the C library's, so the same
-// file builds with and without the C run-time.
+// reference on two threads in the small build) and writes one line to standard output:
+// "MusBuf <SHA-256 in hex> <render time> ms". Written with the system's calls, not the C
+// library's, so the same file builds with and without the C run-time.
 #include "synth/synth.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -77,20 +77,40 @@ struct Sha256 {
     }
 };
 
+// Writes `value` in decimal at `at`; returns the end.
+char* writeDecimal(char* at, unsigned value) {
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (n)
+        *at++ = digits[--n];
+    return at;
+}
+
 } // namespace
 
 int main() {
+    const DWORD startMs = GetTickCount();
     synth::genMus();
+    const DWORD renderMs = GetTickCount() - startMs;
     Sha256 sha;
     sha.digest(reinterpret_cast<const unsigned char*>(synth::MusBuf), sizeof synth::MusBuf);
-    char line[65];
+    char line[96] = "MusBuf ";
+    char* at = line + 7;
     for (int i = 0; i < 32; ++i) {
         const unsigned byte = sha.h[i / 4] >> (24 - 8 * (i % 4)) & 0xff;
-        line[2 * i] = "0123456789abcdef"[byte >> 4];
-        line[2 * i + 1] = "0123456789abcdef"[byte & 15];
+        *at++ = "0123456789abcdef"[byte >> 4];
+        *at++ = "0123456789abcdef"[byte & 15];
     }
-    line[64] = '\n';
+    *at++ = ' ';
+    at = writeDecimal(at, renderMs);
+    for (const char* unit = " ms\n"; *unit; ++unit)
+        *at++ = *unit;
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, sizeof line, &written, nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(at - line), &written,
+              nullptr);
     return 0;
 }
