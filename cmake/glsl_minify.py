@@ -82,7 +82,7 @@ def statement_start(tokens, i):
 
 
 def declared_names(tokens):
-    """Names the shader declares that may be renamed, and the ones that must keep their spelling."""
+    """Names the shader declares that may take new names: not interface names or members."""
     types = set(TYPES)
     renamable, kept = set(), {"main"}
     depth = 0
@@ -107,9 +107,7 @@ def declared_names(tokens):
             interface = depth == 0 and "(" not in qualifiers and qualifiers & INTERFACE_QUALIFIERS
             member = struct_depth is not None and depth >= struct_depth
             (kept if interface or member else renamable).add(text)
-    renamable -= kept
-    renamable = {name for name in renamable if not name.startswith("gl_")}
-    return renamable, kept
+    return {name for name in renamable - kept if not name.startswith("gl_")}
 
 
 def needs_space(before, text):
@@ -132,7 +130,7 @@ def new_names(taken):
 
 def minify(source):
     tokens = tokenize(source)
-    renamable, _ = declared_names(tokens)
+    renamable = declared_names(tokens)
     counts = {}
     for i, (kind, text) in enumerate(tokens):
         after_dot = i > 0 and tokens[i - 1][1] == "."
