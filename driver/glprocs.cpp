@@ -4,8 +4,7 @@
 #include "driver/glprocs.h"
 
 #include "platform/platform.h"
-
-#include <cstdio>
+#include "platform/text.h"
 
 namespace gl {
 
@@ -22,11 +21,10 @@ PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog;
 
 void* requireProc(const char* name) {
     void* proc = platform::glProc(name);
-    if (!proc) {
-        char line[160];
-        std::snprintf(line, sizeof line, "tarvaxen: the GL context does not offer %s", name);
-        platform::fatal(line);
-    }
+    char line[160];
+    if (!proc)
+        platform::fatal(
+            platform::joinText(line, {"tarvaxen: the GL context does not offer ", name}));
     return proc;
 }
 

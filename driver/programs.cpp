@@ -5,9 +5,9 @@
 
 #include "driver/glprocs.h"
 #include "fluid/shaders.h"
+#include "platform/platform.h"
+#include "platform/text.h"
 #include "scenes/shaders.h"
-
-#include <cstdio>
 
 namespace driver {
 
@@ -39,11 +39,12 @@ void reportBuildFailure(Role role, unsigned name) {
     GLint linked = GL_FALSE;
     gl::GetProgramiv(name, GL_LINK_STATUS, &linked);
     if (linked) return;
-    static char log[8192];
+    static char log[8192], line[sizeof log + 64];
     GLsizei length = 0;
     gl::GetProgramInfoLog(name, sizeof log, &length, log);
-    std::fprintf(stderr, "tarvaxen: the %s shader failed to build:\n%s\n", roleName(role),
-                 length > 0 ? log : "(no log)");
+    platform::report(
+        platform::joinText(line, {"tarvaxen: the ", roleName(role), " shader failed to build:\n",
+                                  length > 0 ? log : "(no log)"}));
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 #include "driver/gl.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace platform::glscreen {
@@ -21,6 +21,17 @@ bool hasExtension(const char* name) {
     return false;
 }
 
+// "major.minor..." as major * 10 + minor; what does not start with digits counts as 0.
+int versionLevel(const char* version) {
+    int major = 0, minor = 0;
+    for (; *version >= '0' && *version <= '9'; ++version)
+        major = major * 10 + (*version - '0');
+    if (*version == '.')
+        for (++version; *version >= '0' && *version <= '9'; ++version)
+            minor = minor * 10 + (*version - '0');
+    return major * 10 + minor;
+}
+
 template <typename Proc> Proc fetch(const char* name) {
     const auto proc = reinterpret_cast<Proc>(glProc(name));
     if (!proc) fatal("OpenGL lacks framebuffer objects, needed for a 1920x1080 stand-in screen");
@@ -34,23 +45,16 @@ template <typename Proc> Proc fetch(const char* name) {
 void requireUsableContext() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) fatal("no OpenGL context could be made current");
-    int major = 0, minor = 0;
-    std::sscanf(version, "%d.%d", &major, &minor);
-    const int level = major * 10 + minor;
+    const int level = versionLevel(version);
     char line[512];
-    if (level < 41 && !hasExtension("GL_ARB_separate_shader_objects")) {
-        std::snprintf(line, sizeof line,
-                      "OpenGL %s is too old: needs 4.1 or GL_ARB_separate_shader_objects", version);
-        fatal(line);
-    }
+    if (level < 41 && !hasExtension("GL_ARB_separate_shader_objects"))
+        fatal(joinText(line, {"OpenGL ", version,
+                              " is too old: needs 4.1 or GL_ARB_separate_shader_objects"}));
     GLint profile = GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
     if (level >= 32) glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
     const bool compatible = level >= 32 ? (profile & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT) != 0
                                         : level < 31 || hasExtension("GL_ARB_compatibility");
-    if (!compatible) {
-        std::snprintf(line, sizeof line, "OpenGL %s has no compatibility profile", version);
-        fatal(line);
-    }
+    if (!compatible) fatal(joinText(line, {"OpenGL ", version, " has no compatibility profile"}));
 }
 
 unsigned makeStandInFramebuffer() {

@@ -56,4 +56,8 @@ void playOnce(const std::int16_t* samples, std::uint32_t frames);
 // the process with a non-zero code.
 [[noreturn]] void fatal(const char* message);
 
+// Writes `text` and a line end to the standard error stream, where there is one; the run goes
+// on. For problems that cost a picture but not the run, such as a shader that fails to build.
+void report(const char* text);
+
 } // namespace platform

@@ -1,15 +1,13 @@
-// genMus: the song render of start-up, and the channel entry points over the song's own
-// streams. The fast render (fastsong.h) is what start-up and the capture tool use; the
-// reference render, one channel per thread exactly as the song's arithmetic is written, stays
-// for checking it. The two reference channels share only read-only data and write disjoint
-// 16-bit halves of MusBuf, so no lock is needed; the join makes the left half complete.
+// The song buffer, the channel entry points over the song's own streams, and the reference
+// render: one channel per thread exactly as the song's arithmetic is written. The two reference
+// channels share only read-only data and write disjoint 16-bit halves of MusBuf, so no lock is
+// needed; the join makes the left half complete. genMus itself is the build's choice:
+// genmus_fast.cpp or genmus_reference.cpp.
 #include "synth/synth.h"
 
-#include "synth/fastsong.h"
+#include "platform/thread.h"
 #include "synth/songdata.h"
 #include "synth/wforms.h"
-
-#include <thread>
 
 namespace synth {
 
@@ -19,32 +17,13 @@ SongStreams songStreams() {
     return {instdata, notepos, notesamp};
 }
 
-namespace {
-
-unsigned channelOf(int offset) {
-    return offset == 0 ? kLeftChannel : kRightChannel;
-}
-
-} // namespace
-
-bool genChannelObserved(int offset, InstrumentObserver observer, void* context) {
-    return renderSong(songStreams(), channelOf(offset), MusBuf, kMusFrames, {}, observer, context);
-}
-
 void genChannel(int offset) {
     renderChannel(vars[offset / 2], offset, songStreams(), MusBuf, kMusFrames);
 }
 
-void genMus() {
-    buildWaveTables();
-    renderSong(songStreams(), kLeftChannel | kRightChannel, MusBuf, kMusFrames);
-}
-
 void genMusReference() {
     buildWaveTables();
-    std::thread left(genChannel, 0);
-    genChannel(2);
-    left.join();
+    platform::runBeside(genChannel, 0, 2);
 }
 
 } // namespace synth

@@ -11,7 +11,7 @@ namespace {
 
 HWAVEOUT wavehand;
 
-WAVEFORMATEX WaveForm = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+const WAVEFORMATEX WaveForm = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
 
 // No loop flags: the buffer plays once.
 WAVEHDR WaveHdr = {};

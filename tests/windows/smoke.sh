@@ -53,7 +53,7 @@ require_tools() {
 # A program that loads on any Windows 10/11: 64-bit, GUI, importing system DLLs only.
 check_binary() {
     [ -f "$exe" ] ||
-        fail "no Windows program at $exe (cmake --preset windows && cmake --build --preset windows)"
+        fail "no Windows program at $exe (build the windows or windows-size preset)"
     local dump dlls foreign
     dump=$(x86_64-w64-mingw32-objdump -p "$exe")
     grep -q 'file format pei-x86-64' <<<"$dump" || fail "$exe is not a 64-bit Windows program"

@@ -1,0 +1,15 @@
+# Script mode: runs PROBE (minified_frames) with the shaders as written and as minified and
+# fails unless both runs link every program, light every frame and give the same frames.
+foreach(variant original minified)
+  execute_process(COMMAND ${PROBE} ${variant} OUTPUT_VARIABLE ${variant} RESULT_VARIABLE result)
+  message("${variant}:\n${${variant}}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${variant} run failed (${result})")
+  endif()
+endforeach()
+if(original MATCHES " lit 0 ")
+  message(FATAL_ERROR "a frame is black: nothing to compare there")
+endif()
+if(NOT original STREQUAL minified)
+  message(FATAL_ERROR "the minified shaders draw other frames")
+endif()

@@ -1,0 +1,61 @@
+// minified_frames original|minified: the intro's graphics start-up on the headless context,
+// then the program table rebuilt from the shaders as written or as minified and the fluid
+// fields made and baked again with it, so both runs take the same steps; then frames at fixed
+// timeline values: the title, three fluid steps, the chart and the cube. Prints one line per
+// frame: t, lit pixels and a hash of its RGB bytes. Exit 1 when a program does not link.
+#include "driver/frame.h"
+#include "driver/glprocs.h"
+#include "driver/programs.h"
+#include "driver/startup.h"
+#include "fluid/fluid.h"
+#include "shader_pairs.h"
+#include "support/gl_context.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kTimes[] = {600, 3000, 3001, 3002, 12000, 23500};
+
+bool allLinked() {
+    bool linked = true;
+    for (int role = 0; role < driver::kRoleCount; ++role) {
+        GLint status = GL_FALSE;
+        gl::GetProgramiv(driver::program(driver::Role(role)), GL_LINK_STATUS, &status);
+        if (!status) {
+            std::printf("the %s program did not link\n", driver::roleName(driver::Role(role)));
+            linked = false;
+        }
+    }
+    return linked;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool minifiedShaders = argc == 2 && std::strcmp(argv[1], "minified") == 0;
+    if (argc != 2 || (!minifiedShaders && std::strcmp(argv[1], "original") != 0)) {
+        std::fprintf(stderr, "usage: minified_frames original|minified\n");
+        return 2;
+    }
+    testgl::ensureContext();
+    driver::startGraphics();
+    driver::buildPrograms(minifiedShaders ? minified::kSources : driver::kProgramSources);
+    if (!allLinked()) return 1;
+    fluid::init();
+    for (int t : kTimes) {
+        driver::drawFrame(t);
+        const std::vector<std::uint8_t> rgb = testgl::readRGB();
+        long lit = 0;
+        std::uint64_t hash = 14695981039346656037u; // FNV-1a
+        for (std::size_t i = 0; i < rgb.size(); ++i) {
+            if (i % 3 == 0) lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0;
+            hash = (hash ^ rgb[i]) * 1099511628211u;
+        }
+        std::printf("t %d lit %ld hash %016llx\n", t, lit, static_cast<unsigned long long>(hash));
+    }
+    return 0;
+}
