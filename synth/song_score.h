@@ -22,6 +22,15 @@
 
 namespace synth::song {
 
+// The form's sections by first bar, for tools that measure the song section by section.
+struct Section {
+    std::string_view name;
+    int firstBar;
+};
+inline constexpr Section kSongSections[] = {{"intro", 0},      {"groove", 4},     {"pad", 12},
+                                            {"arrival", 16},   {"variation", 32}, {"arpeggios", 40},
+                                            {"breakdown", 48}, {"finale", 52},    {"last hit", 64}};
+
 // Instrument 0: plucked lead, from bar 32.
 inline constexpr RenderedNote kPluckNotes[] = {{48, 3}, {48, 2}, {50, 3}, {53, 2},
                                                {60, 4}, {62, 4}, {63, 4}};
