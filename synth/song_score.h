@@ -3,47 +3,67 @@
 // order, so a note's position is the index the events name), its bar patterns, and where they
 // play. The grid and arrangement notation is described in song_notation.h.
 //
-// Form (bars):
+// Form (bars); the picture ends at tick 658.6, two ticks into bar 41:
 //    0-3   intro: kick alone, closed hats from the second half of bar 2
-//    4-11  groove: bass on a C pedal, snare on 2 and 4; the bass mostly starts its bar on the
-//          "and" of beat 1, off the kick, which keeps the downbeats from piling up
-//   12-15  the pad enters alone: Cm Cm Fm Eb, with a pickup into bar 16
-//   16-31  arrival: full chords, cycle A = | Cm | Cm | Fm/C | Eb | four times; crash from 24,
-//          the top voice's G rings shorter and shorter towards bar 32
-//   32-39  variation: hats out, a plucked lead calls and answers over cycle B
-//          = | Cm | Ab/C | Fm/C | Eb |; the high bell enters at 36, hats return
-//   40-47  arpeggios over cycle A (the picture ends early in bar 41)
-//   48-51  breakdown: Ab/C Fm/C Eb Cm, the pads' last chord on bar 51
+//    4-11  groove: bass on a C pedal, snare on 2 and 4; the bass starts its bar on the "and"
+//          of beat 1, off the kick
+//   12-15  the pad enters alone: Cm Cm Fm/C Eb, with a pickup into bar 16
+//   16-31  arrival: cycle A = | Cm | Cm | Fm/C | Eb | four times, hats on the off-beats and
+//          beat 3; crash from 24. The chord changes are rolled: the top voice pushes a sixteenth
+//          early, the low voice takes the downbeat with the kick, the middle voice follows a
+//          sixteenth late, so no two pad attacks land with the kick
+//   32-39  variation: a plucked lead calls and answers over cycle B = | Cm | Ab/C | Fm/C | Eb |;
+//          the high bell enters at 36 and starts down Eb D C
+//   40-41  cadence: Gm7 over the C pedal, the arpeggios enter; everything lands on C minor on
+//          bar 41's downbeat and stops there: the bell's C, bass, kick and snare
+//   42-47  arpeggios: Cm Cm Fm/C Eb Ab/C Gm7/C
+//   48-51  breakdown: Ab/C Fm/C Eb Cm without bass and snare, the kick short, a singing line;
+//          the pads' last chord on bar 51, with a snare roll out of it
 //   52-63  finale: cycle A three times, bell, pluck and arpeggios without pads
 //   64     the last hit; the bell's long C rings out
+//
+// Within one timbre (the three pad voices; the bell and the arpeggios) no two notes a semitone
+// apart, or on one pitch, ring together: the bell's long notes sit where no pad chord holds.
 #pragma once
 
 #include "synth/song_notation.h"
 
 namespace synth::song {
 
+// The form's sections by first bar, for tools that measure the song section by section.
+struct Section {
+    std::string_view name;
+    int firstBar;
+};
+inline constexpr Section kSongSections[] = {
+    {"intro", 0},    {"groove", 4},     {"pad", 12},       {"arrival", 16}, {"variation", 32},
+    {"cadence", 40}, {"arpeggios", 42}, {"breakdown", 48}, {"finale", 52},  {"last hit", 64}};
+
 // Instrument 0: plucked lead, from bar 32.
 inline constexpr RenderedNote kPluckNotes[] = {{48, 3}, {48, 2}, {50, 3}, {53, 2},
                                                {60, 4}, {62, 4}, {63, 4}};
 inline constexpr Pattern kPluckBars[] = {
-    {"call", "C4:4 . . Eb4:4 . . D4:4 . . C3:3 . . . . . . |"},
+    {"call", "C4:4 . . Eb4:4 . . C4:4 . . C3:3 . . . . . . |"},
     {"answer", "C4:4 . . D4:4 . . C4:4 . . F3:2 . . C3:2 . . . |"
-               "Eb4:4 . . D4:4 . . . . . . . . . . . . |"},
+               ". . . Eb4:4 . . . D4:4 . . . . . . . . |"},
     {"pickup", ". . . . . . . . . . . . Eb4:4 . . . |"},
+    {"pickup2", ". . . . . . . . . . . . . . Eb4:4 . |"},
+    {"echo", ". . . . . . . . Eb4:4 . . . . . . . |"},
     {"answer2", "D4:4 . . C4:4 . . F3:2 . . D3:3 . . C3:3 . . . |"
-                "Eb4:4 . . . D4:4 . . . C4:4 . . . . . . . |"},
-    {"over-ab", "Eb4:4 . . C4:4 . . Eb4:4 . . C4:4 . . . . . . |"},
-    {"over-fm", "F3:2 . . C3:3 . . F3:2 . . C4:4 . . . . . . |"},
-    {"over-eb", "Eb4:4 . . D4:4 . . Eb4:4 . . D4:4 . . . . C3:2 . |"},
-    {"home", "C4:4 . . . . . . . . . . . . . . . |"},
+                ". . . Eb4:4 . . . D4:4 . . . C4:4 . . . . |"},
+    {"sus", ". . . . . . D4:4 . . . . . . . . . |"},
+    {"land", "C3:3 . . . . . . . . . . . . . . . |"},
+    {"late-fm", ". . . . . . . . C4:4 . . . F3:2 . C3:2 . |"},
+    {"over-eb", "Eb4:4 . . . C4:4 . . . Eb4:4 . . . D4:4 . . . |"},
+    {"home", "C4:4 . . . . . . . . . . . Eb4:4 . . . |"},
     {"fm-reply", "C4:4 . . D4:4 . . C4:4 . . . . . . . . . |"},
     {"lead-in", ". . . . . . . . . . . . D4:4 . . . |"},
     {"last", "C3:3 . . . . . . . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kPluck{kPluckNotes, {}, kPluckBars,
-    "-*32 | call - answer call pickup answer2 | -*8 | over-ab over-fm over-eb home |"
-    " call - fm-reply - | call - fm-reply - | call - fm-reply lead-in | last"};
+    "-*32 | call - answer call pickup answer2 | sus - | -*6 pickup2 late-fm over-eb home |"
+    " call - fm-reply echo | call - fm-reply echo | call echo fm-reply lead-in | last"};
 // clang-format on
 
 // Instrument 1: bass. C1 is the sub note, C2 and Eb2 the moving notes.
@@ -53,23 +73,22 @@ inline constexpr Pattern kBassBars[] = {
     {"sub-off", ". . C1:4 . . . . . . . . . . . . . |"},
     {"root", ". . C1:4 . . . . . . . C2:6 . . . . . |"},
     {"root-turn", ". . C1:4 . . . . . . . C2:5 . . Eb2:3 . . |"},
-    {"root-push", ". . C1:4 . . . C2:5 . . . C2:6 . . . . . |"},
+    {"root-push", ". . C1:4 . . . C1:4 . . . C2:6 . . . . . |"},
     {"fourth", ". . C2:6 . . . . . . . C2:5 . . . . . |"},
     {"third", ". . Eb2:3 . . . Eb2:3 . . . Eb2:3 . . . . . |"},
     {"third-run", ". . Eb2:3 . . . Eb2:3 . . . Eb2:3 . . . C2:5 . |"},
-    {"eb", ". . Eb2:3 . . . . . . . . . . . . . |"},
-    {"last", "C1:4 . . . . . C2:6 . . . . . . . . . |"},
+    {"last", "C1:4 . . . . . . . . . . . . . . . |"},
+    {"end", "C1:4 . . . . . C2:6 . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kBass{kBassNotes, {}, kBassBars,
     "-*4 | sub sub-off*3 root*3 root-turn | root root fourth third |"
     " root root-push fourth third | root root-push fourth third |"
     " root root-push fourth third | root root-push fourth third |"
-    " sub-off sub-off sub-off eb | root root fourth third-run |"
-    " root root-push fourth third | root root-push fourth third |"
-    " sub-off sub-off eb sub-off |"
+    " root root root third | root root fourth third | root-push last |"
+    " root root-push fourth third root-push root-push | -*4 |"
     " root-push root-push fourth third-run | root-push root-push fourth third-run |"
-    " root-push root-push fourth third | last"};
+    " root-push root-push fourth third | end"};
 // clang-format on
 
 // Instrument 2: the pad's low voice (C, with F and Eb for the other chords) and its stabs.
@@ -78,27 +97,36 @@ inline constexpr RenderedNote kPadLowNotes[] = {
     {60, 3}, {60, 2}, {60, 1}, {62, 5},  {62, 2},  {63, 15}, {63, 2}, {65, 16}};
 inline constexpr Pattern kPadLowBars[] = {
     {"cm", "C4:31 . . . . . . . . . . . . . . . |"},
-    {"cm-knock", ". . . . . . . . C3:2 . . . . . . . |"},
-    {"cm-pulse3", ". . . . . . . . C3:3 . . C3:1 . . C3:2 . |"},
+    {"cm-knock", ". . . . . . . . . . C3:2 . . . C3:1 . |"},
+    {"cm-pulse3", ". . . . . . . C3:3 . . . C3:1 . C3:2 . . |"},
     {"fm", "F4:16 . . . . . . . . . . . . . . . |"},
-    {"fm-pick", "F4:16 . . . . . . . . . . . . . C3:1 . |"},
-    {"eb", "Eb4:15 . . . . . . . . . . . D4:2 . . . |"},
-    {"cm-chop", ". . C4:2 . . . C4:3 . . . C4:2 . . . C4:1 . |"},
-    {"ab-chop", "C4:12 . . . . . . . . . C4:5 . . . . . |"},
+    {"fm-pick", "F4:16 . . . . . . . . . . . . . . C3:1 |"},
+    {"fm-pick2", "F4:16 . . . . . . . . . C3:2 . . . . C3:1 |"},
+    {"eb", "Eb4:15 . . . . . . . . . . . . . . . |"},
+    {"fm-push", "F4:16 . . . . . . . . . . . . . . Eb4:15 |"},
+    {"fm-push2", "F4:16 . . . . . . . . . C3:2 . . . . Eb4:15 |"},
+    {"eb-pick", ". . . . . . . . . . . . . . . C3:1 |"},
+    {"cm-chop", ". . . C4:2 . . . C4:3 . . . C4:2 . C4:1 . . |"},
     {"cm-chop2", ". . C4:2 . . . C4:8 . . . . . . . C4:2 . |"},
+    {"ab-chop", "C4:8 . . . . . . . . . . C4:5 . . . . |"},
     {"fm-chop", "F4:16 . . . . . . . . . C3:2 . . . . . |"},
-    {"eb-chop", "Eb4:2 . . . . . Eb4:2 . . . D4:5 . . . . . |"},
-    {"eb-lean", "Eb4:15 . . . . . . . . . D4:5 . . . . . |"},
+    {"eb-chop", "Eb4:2 . . . . . Eb4:2 . . . . D4:5 . . . . |"},
+    {"eb-chop2", "Eb4:2 . . . . . Eb4:2 . . . . . . . C3:1 . |"},
+    {"bb-sus", "F4:16 . . . . . . D4:5 . . . . . . . . |"},
+    {"stab", ". . . . C4:2 . . . C3:2 . C4:1 . C3:1 . C3:3 . |"},
+    {"bb-lead", "F4:16 . . . . . . D4:5 . . . . . . D4:2 . |"},
+    {"bb-sus2", "F4:16 . . . . . . D4:5 . . . . . . D4:2 . |"},
     {"ab-long", "C4:20 . . . . . . . . . . . . . . . |"},
+    {"ab-knock", "C4:12 . . . . . . . . . . . . . C3:1 . |"},
 };
 // clang-format off
 inline constexpr Part kPadLow{kPadLowNotes, {}, kPadLowBars,
     "-*12 | cm cm-knock fm eb |"
-    " cm cm-pulse3 fm-pick eb | cm cm-pulse3 fm-pick eb |"
-    " cm cm-pulse3 fm-pick eb | cm cm-pulse3 fm-pick eb |"
-    " cm-chop ab-chop fm-chop eb-chop | cm-chop ab-chop fm-chop eb-chop |"
-    " cm-chop cm-chop2 fm-chop eb-lean | cm-chop cm-chop2 fm-chop eb-lean |"
-    " ab-long fm eb cm"};
+    " cm cm-pulse3 fm-push eb-pick | cm cm-pulse3 fm-push eb-pick |"
+    " cm cm-pulse3 fm-push2 eb-pick | cm cm-pulse3 fm-push2 - |"
+    " cm-chop ab-chop fm-chop eb-chop | cm-chop ab-chop fm-chop eb | bb-lead stab |"
+    " cm-chop cm-chop fm-pick2 eb-chop2 ab-knock bb-sus2 |"
+    " ab-long fm-pick eb cm"};
 // clang-format on
 
 // Instrument 3: the pad's middle voice (Eb, Ab, G) and its little turns between chords.
@@ -107,71 +135,79 @@ inline constexpr RenderedNote kPadMidNotes[] = {{51, 1},  {63, 31}, {63, 30}, {6
                                                 {67, 15}, {68, 16}, {70, 2}};
 inline constexpr Pattern kPadMidBars[] = {
     {"pickup", ". . . . . . . . . . . . Bb4:2 . F4:2 . |"},
-    {"eb31", "Eb4:31 . . . . . . . . . . . . . . . |"},
-    {"eb30", "Eb4:30 . . . . . . . . . . . . . . . |"},
-    {"eb23", "Eb4:23 . . . . . . . . . . . . . . . |"},
-    {"eb20", "Eb4:20 . . . . . . . . . . . . . . . |"},
-    {"ab", "Ab4:16 . . . . . . . . . . . . . . . |"},
-    {"g", "G4:15 . . . . . . . . . . . . . . . |"},
-    {"g-knock", "G4:15 . . . . . . . Eb4:3 . . . . . . . |"},
-    {"g-turn", "G4:15 . . . . . . . . . F4:5 . . Eb4:2 . . |"},
-    {"g-grace", "G4:15 . . . . . . . . . . . Eb3:1 . Eb4:1 . |"},
+    {"eb31", ". Eb4:31 . . . . . . . . . . . . . . |"},
+    {"eb30", ". Eb4:30 . . . . . . . . . . . . . . |"},
+    {"eb23", ". Eb4:23 . . . . . . . . . . . . . . |"},
+    {"eb20", ". Eb4:20 . . . . . . . . . . . . . . |"},
+    {"eb31-on", "Eb4:31 . . . . . . . . . . . . . . . |"},
+    {"ab", ". Ab4:16 . . . . . . . . . . . . . . |"},
+    {"ab-grace", ". Ab4:16 . . . . . . . . . . Eb3:1 . . . |"},
+    {"g", ". G4:15 . . . . . . . . . . . . . . |"},
+    {"turn", ". . . . . . . . . . F4:5 . . . . . |"},
+    {"g-turn", ". G4:15 . . . . . . . . F4:5 . . . . . |"},
+    {"g-turn2", ". G4:15 . . . . . . . F4:2 . . . . . . |"},
+    {"g-bb", ". G4:15 . . . . . . . . . Bb4:2 . . . . |"},
+    {"stab", "Eb4:1 . . . . . . . Eb4:2 . . . . . . . |"},
+    {"eb-again", ". . . . . . . . . . Eb4:3 . . . . . |"},
+    {"bb-stabs", ". . . . . . Bb4:2 . . . Bb4:2 . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kPadMid{kPadMidNotes, {}, kPadMidBars,
     "-*15 pickup |"
-    " eb31 - ab g | eb30 - ab g-knock | eb23 - ab g-turn | eb20 - ab g-grace |"
-    " eb30 - ab g-turn | eb30 - ab g |"
-    " eb31 - ab g | eb31 - ab g |"
-    " ab ab g eb31"};
+    " eb31 - ab - | eb30 - ab-grace - | eb23 - ab turn | eb20 - ab - |"
+    " eb31 ab ab g-turn2 | eb30 ab ab g | g-bb stab |"
+    " eb23 eb-again ab g-turn ab bb-stabs |"
+    " ab ab g eb31-on"};
 // clang-format on
 
-// Instrument 4: the pad's top voice in the arrival, a G that rings shorter every time it comes
-// back, with Ab and Bb colours; it hands over to the pluck on bar 32.
+// Instrument 4: the pad's top voice in the arrival: G over C minor, a sigh from Ab, the chord's
+// third when the bar turns to Eb; it hands over to the pluck on bar 32.
 inline constexpr RenderedNote kPadTopNotes[] = {{48, 2},  {55, 2},  {58, 4},  {58, 2},  {67, 30},
                                                 {67, 23}, {67, 20}, {67, 18}, {67, 14}, {67, 12},
                                                 {67, 8},  {67, 5},  {67, 2},  {67, 1},  {68, 5}};
 inline constexpr Pattern kPadTopBars[] = {
+    {"g20", "G4:20 . . . . . . . . . . . . . . . |"},
     {"g30", "G4:30 . . . . . . . . . . . . . . . |"},
     {"g23", "G4:23 . . . . . . . . . . . . . . . |"},
-    {"g20", "G4:20 . . . . . . . . . . . . . . . |"},
     {"g18", "G4:18 . . . . . . . . . . . . . . . |"},
-    {"g-again", ". . . . . . . . G4:5 . . . . . . . |"},
-    {"g-late", ". . . . . . . . G4:14 . . . . . . . |"},
-    {"ab", "Ab4:5 . . . . . . . . . . . . . . . |"},
-    {"ab-sigh", "Ab4:5 . . . . . G4:8 . . . . . . . . . |"},
-    {"ab-sigh2", "Ab4:5 . . . . . . . . . G4:12 . . . . . |"},
-    {"ab-sigh3", "Ab4:5 . . . . . G4:8 . . . . . G4:5 . . . |"},
-    {"bb", "Bb3:4 . . . . . . . . . . . . . . . |"},
-    {"bb-g", "Bb3:4 . . . . . . . . . G3:2 . . . . . |"},
-    {"bb-bb", "Bb3:2 . . . . . . . Bb3:4 . . . . . . . |"},
-    {"handover", "G4:2 . . . G4:1 . . . . . . . C3:2 . . . |"},
+    {"sigh", ". . . . . . . Ab4:5 . . . . . G4:1 . . |"},
+    {"sigh2", ". . . . . Ab4:5 . . . . . G4:5 . . . . |"},
+    {"bb", ". . . . . . . . . Bb3:2 . . . . . . |"},
+    {"rise", ". . . . . . . . . . . Ab4:5 . . . . |"},
+    {"low", ". . . . . . . C3:2 . . . . . . . . |"},
+    {"eb14", ". G4:14 . Bb3:4 . . . . . . . . . . . G4:30 |"},
+    {"eb12", ". G4:12 . Bb3:2 . . . . . . . . . . . G4:23 |"},
+    {"eb8", ". G4:8 . . . . . . . G3:2 . . . . . G4:18 |"},
+    {"handover", ". G4:2 . . . Bb3:2 . . . . . . C3:2 . . . |"},
 };
 // clang-format off
 inline constexpr Part kPadTop{kPadTopNotes, {}, kPadTopBars,
-    "-*16 | g30 - ab bb | g23 - ab-sigh bb-g | g20 g-again ab-sigh2 bb-bb |"
-    " g18 g-late ab-sigh3 handover"};
+    "-*16 | g20 sigh - eb14 | - bb low eb12 | - rise low eb8 | - sigh2 low handover"};
 // clang-format on
 
-// Instrument 5: the high bell, from bar 36; its long C ends the song.
+// Instrument 5: the high bell, from bar 36, short over the pads' held chords.
 inline constexpr RenderedNote kBellNotes[] = {{84, 58}, {84, 46}, {84, 30}, {84, 6},
                                               {86, 14}, {86, 3},  {87, 14}, {89, 2}};
 inline constexpr Pattern kBellBars[] = {
     {"c30", "C6:30 . . . . . . . . . . . . . . . |"},
     {"c46", "C6:46 . . . . . . . . . . . . . . . |"},
     {"c58", "C6:58 . . . . . . . . . . . . . . . |"},
+    {"ping", "C6:6 . . . . . . . . . . . . . . . |"},
+    {"ping-late", ". . . . . . . . C6:6 . . . . . . . |"},
+    {"fm-ping", "F6:2 . . . C6:6 . . . . . . . . . . . |"},
+    {"d-ping", ". . . . . . . . D6:3 . . . . . . . |"},
     {"eb", "Eb6:14 . . . . . . . . . . . . . . . |"},
     {"d", "D6:14 . . . . . . . . . . . . . . . |"},
     {"rise", ". . . . . . . . D6:3 . . . Eb6:14 . . . |"},
-    {"fm-turn", "C6:6 . . . . . F6:2 . Eb6:14 . . . . . . . |"},
     {"fm-fall", "F6:2 . Eb6:14 . . . . . . . . . . . . . |"},
-    {"cm-steps", "C6:6 . . . . . D6:3 . Eb6:14 . . . . . . . |"},
     {"fm-fall2", "F6:2 . . . Eb6:14 . . . . . . . . . . . |"},
+    {"d-late", ". . . . D6:14 . . . . . . . . . . . |"},
+    {"cm-pings", "C6:6 . . . . . . . F6:2 . . . C6:6 . . . |"},
 };
 // clang-format off
 inline constexpr Part kBell{kBellNotes, {}, kBellBars,
-    "-*36 c30 - eb d | c46 - - rise - - fm-turn - | c58 - - - |"
-    " c30 - fm-fall d | c46 - - rise | cm-steps - fm-fall2 d | c58"};
+    "-*36 ping ping-late fm-ping eb | d ping | - - ping - - - | ping-late - d-ping - |"
+    " c30 - fm-fall d | c46 - - rise | cm-pings - fm-fall2 d-late | c58"};
 // clang-format on
 
 // Instrument 6: arpeggios and a singing line, from bar 40.
@@ -180,85 +216,95 @@ inline constexpr RenderedNote kArpNotes[] = {{60, 2},  {62, 2}, {63, 4}, {63, 2}
                                              {75, 12}, {75, 4}, {75, 2}, {77, 6}, {77, 2}, {77, 1},
                                              {79, 4},  {79, 2}, {84, 2}};
 inline constexpr Pattern kArpBars[] = {
-    {"cm-enter", "C5:2 . . . Eb5:2 . . . G5:2 . . . C6:2 . . . |"},
+    {"bb-enter", "D5:2 . F5:2 . G5:2 . D5:2 . F5:2 . G5:2 . F5:2 . D5:2 . |"},
+    {"land", "C5:2 . . . . . . . . . . . . . . . |"},
     {"cm", "C5:2 . Eb5:2 . G5:2 . C6:2 . G5:2 . Eb5:2 . C5:2 . Eb5:2 . |"},
     {"cm2", "C4:2 . C5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:4 . C6:2 . |"},
     {"fm", "F4:2 . C5:2 . F5:2 . C5:2 . F4:2 . C5:2 . F5:2 . Eb5:2 . |"},
     {"eb", "Eb4:2 . Eb5:2 . G5:2 . Eb5:2 . D5:2 . Eb5:2 . G5:2 . F5:2 . |"},
+    {"ab", "C5:2 . Eb5:2 . F5:2 . C6:2 . F5:2 . Eb5:2 . C5:2 . Eb5:2 . |"},
     {"eb-run", "Eb4:4 . . . D4:2 . Eb4:2 . G5:2 . Eb5:2 . D5:2 . F5:2 . |"},
-    {"ab-sing", "Eb5:14 . . . . . . . . . . . . . D5:1 C5:2 |"},
+    {"ab-sing", "Eb5:14 . . . . . . . . . . . . . D5:2 . |"},
     {"fm-sing", "C5:8 . . . . . . . F5:6 . . . . . D5:2 . |"},
-    {"eb-sing", "Eb5:12 . . . . . . . . . . . D5:2 . Eb5:4 . |"},
+    {"eb-sing", "Eb5:12 . . . . . . . . . . . . . F5:2 . |"},
     {"cm-sing", "D5:8 . . . . . . . C5:8 . . . . . . . |"},
     {"cm-fall", "G5:4 . . . F5:2 . Eb5:2 . D5:2 . Eb5:4 . . . C5:2 . |"},
-    {"fm-grace", "F4:2 . C5:2 . F5:1 F5:2 . C5:2 . . F4:1 F4:2 . C5:2 Eb5:2 . |"},
+    {"fm-grace", "F4:2 . C5:2 . F5:1 . F5:2 . C5:2 . F4:1 . F4:2 . Eb5:2 . |"},
+    {"bb-turn", "D5:2 . F5:2 . G5:2 . D5:2 . F5:2 . G5:2 . F5:2 . D5:1 . |"},
+    {"restart", "C5:2 . . . . . C4:2 . C5:2 . Eb5:2 . G5:2 . C6:2 . |"},
+    {"cm-under", "C5:2 . Eb5:2 . G5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:2 . |"},
+    {"cm2-under", "C4:2 . C5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:4 . Eb5:2 . |"},
     {"last", "C5:8 . . . . . . . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kArp{kArpNotes, {}, kArpBars,
-    "-*40 | cm-enter cm2 fm eb | cm cm2 fm eb-run |"
+    "-*40 | bb-enter restart | cm cm2 fm eb ab bb-turn |"
     " ab-sing fm-sing eb-sing cm-sing |"
-    " cm cm2 fm eb | cm cm-fall fm-grace eb-run | cm cm2 fm-sing eb-run | last"};
+    " cm-under cm2-under fm eb | cm-under cm-fall fm-grace eb-run | cm cm2 fm-sing eb-run | last"};
 // clang-format on
 
-// Instrument 7: closed hat on the eighths, a shorter tick on the beat and a longer one between.
+// Instrument 7: closed hat on the eighths, a shorter tick on the beat and a longer one between;
+// from the arrival to the cadence only the off-beats and beat 3, so most strokes miss the kick's.
 inline constexpr RenderedNote kHatNotes[] = {{60, 4}, {60, 2}};
 inline constexpr Alias kHatNames[] = {{"o", 0}, {"x", 1}};
 inline constexpr Pattern kHatBars[] = {
     {"enter", ". . o . x . o . x . o . x . o . |"}, {"groove", "x . o . x . o . x . o . x . o . |"},
-    {"lift", "x . o . x . o . x . o . o . o . |"},  {"stop", "x . o . . . . . . . . . . . . . |"},
+    {"lift", "x . o . x . o . x . o . o . o . |"},  {"off", ". . o . . . o . . . o . . . o . |"},
+    {"off3", ". . o . . . o . x . o . . . o . |"},  {"after", ". . . . x . o . x . o . x . o . |"},
     {"last", "x . o . x . o . x . o . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kHat{kHatNotes, kHatNames, kHatBars,
-    "- - enter groove*12 stop | groove*7 lift groove*7 lift |"
-    " -*4 groove*3 lift groove*7 lift | -*6 groove*4 lift last"};
+    "- - enter groove*12 lift | off3*16 | off3*8 off after | groove*5 lift | off off groove lift |"
+    " groove*7 last"};
 // clang-format on
 
-// Instrument 8: cymbal: X a long crash, r a short ring on beat 3, t a tick.
+// Instrument 8: cymbal: X a long crash, r a short ring off the beat, t a tick.
 inline constexpr RenderedNote kCymbalNotes[] = {{60, 16}, {60, 4}, {60, 2}};
 inline constexpr Alias kCymbalNames[] = {{"X", 0}, {"r", 1}, {"t", 2}};
 inline constexpr Pattern kCymbalBars[] = {
     {"crash", "X . . . . . . . . . . . . . . . |"},
-    {"crash-ring", "X . . . . . . . r . . . . . . . |"},
-    {"ring", ". . . . . . . . r . . . . . . . |"},
-    {"build", ". . . . . . . . t . t . t . t . |"},
+    {"ring", ". . . . . . . . . . . . . . r . |"},
+    {"build", ". . . . . . . . . . t . t . t . |"},
+    {"build4", ". . . . . . . . t . t . t . t . |"},
 };
 // clang-format off
 inline constexpr Part kCymbal{kCymbalNotes, kCymbalNames, kCymbalBars,
-    "-*24 crash-ring ring*7 | crash -*3 crash -*3 | crash-ring ring*3 crash-ring ring*3 |"
-    " crash -*5 crash-ring ring*5 | crash - - build | crash"};
+    "-*24 crash ring*7 | crash -*3 crash -*3 | - - | crash ring*5 | crash - ring ring |"
+    " crash ring*7 | crash ring ring build4 | crash"};
 // clang-format on
 
-// Instrument 9: snare on 2 and 4, with fills into bars 16 and 32 and late fourth beats
-// before the breakdown and the last hit.
+// Instrument 9: snare on 2 and 4, with fills into bars 16 and 41, the hit that lands bar 41,
+// none in the breakdown but a roll out of it.
 inline constexpr RenderedNote kSnareNotes[] = {{48, 1}};
 inline constexpr Alias kSnareNames[] = {{"S", 0}};
 inline constexpr Pattern kSnareBars[] = {
     {"back", ". . . . S . . . . . . . S . . . |"},
     {"fill", ". . . . S . . . . . . . S . S S |"},
+    {"roll", ". . . . S . . . S . S . S S S S |"},
     {"late", ". . . . S . . . . . . . . . S . |"},
-    {"last", "S . . . . . . . . . . . . . . . |"},
+    {"hit", "S . . . . . . . . . . . . . . . |"},
+    {"re-entry", "S . . . . . . . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kSnare{kSnareNotes, kSnareNames, kSnareBars,
-    "-*4 back*11 fill | back*15 fill | back*15 late | back*15 late | last"};
+    "-*4 back*11 fill | back*15 fill | back*8 fill re-entry | back*6 | - - - roll |"
+    " back*11 late | hit"};
 // clang-format on
 
-// Instrument 10: kick on every beat; K full length, k clipped to lift a phrase's last beat
-// and to thin the breakdowns.
+// Instrument 10: kick on every beat; K full length, k clipped to leave room for the bass on
+// the off-beats where the arrangement is full.
 inline constexpr RenderedNote kKickNotes[] = {{36, 4}, {36, 2}};
 inline constexpr Alias kKickNames[] = {{"K", 0}, {"k", 1}};
 inline constexpr Pattern kKickBars[] = {
-    {"four", "K . . . K . . . K . . . K . . . |"},
-    {"push", "K . . . K . . . K . . . k . . . |"},
-    {"tight", "k . . . k . . . k . . . k . . . |"},
+    {"four", "K . . . K . . . K . . . K . . . |"}, {"push", "K . . . K . . . K . . . k . . . |"},
+    {"one", "K . . . k . . . k . . . k . . . |"},  {"tight", "k . . . k . . . k . . . k . . . |"},
     {"last", "k . . . . . . . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kKick{kKickNotes, kKickNames, kKickBars,
-    "four*7 push | four*7 push | four*7 push | four*7 push |"
-    " tight*4 four*3 push | four*7 push | tight*4 four*7 push | four*3 push | last"};
+    "four*7 push | four*7 push | one*16 | one*8 | tight*2 |"
+    " one*6 | tight*4 | one*12 | last"};
 // clang-format on
 
 // The instruments in stream order.

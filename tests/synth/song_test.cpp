@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct DecodedEvent {
 };
 
 struct DecodedInstrument {
+    const unsigned char* recordBytes; // the instrument's 19 bytes in instdata
     Instrument record;
     NoteList notes;
     std::vector<DecodedEvent> events;
@@ -42,6 +44,7 @@ DecodedSong decodeSong() {
     std::size_t inst = 0, pos = 0, samp = 0;
     do {
         DecodedInstrument& ins = song.instruments.emplace_back();
+        ins.recordBytes = instdata + inst;
         inst = readInstrument(instdata, inst, ins.record, ins.notes);
         ins.noteposStart = pos;
         std::uint32_t tick = 0;
@@ -138,6 +141,49 @@ TEST(SongEvents, LatestRenderedNoteEndsAtSample6309126) {
                                      decimatedLength(ins.record, ins.notes.lengthTicks[e.note]));
     EXPECT_EQ(latest, 6309126u);
     EXPECT_LE(latest, kMixSamples);
+}
+
+// Instruments with the same record sound alike, so a note held against another a semitone away,
+// or against the same pitch, beats audibly however the two are spread over instruments. A note
+// counts as sounding from its tick for its length (at least its attack and decay) and then half
+// its release, by the record's times: 2^field units of 32,767 internal samples each.
+TEST(SongEvents, NoTimbreHoldsASemitoneOrAUnisonLongerThanTwoTicks) {
+    struct Sounding {
+        int instrument, pitch;
+        double from, to; // ticks
+    };
+    const auto segment = [](float field) { return std::round(std::exp2(field) * 32767.0); };
+    std::vector<Sounding> notes;
+    for (int i = 0; i < static_cast<int>(song().instruments.size()); ++i) {
+        const DecodedInstrument& ins = song().instruments[i];
+        if (ins.notes.pitchCount < 2) continue; // a drum: one pitch, its overlaps are rhythm
+        for (const DecodedEvent& e : ins.events) {
+            int pitch = 0;
+            for (int p = 0; p < ins.notes.pitchCount; ++p)
+                if (e.note >= ins.notes.pitches[p].firstNote)
+                    pitch = ins.notes.pitches[p].noteNumber;
+            const double held =
+                std::max(double{kTickInternalSamples} * ins.notes.lengthTicks[e.note],
+                         segment(ins.record.attack) + segment(ins.record.decay));
+            const double span = (held + segment(ins.record.release) / 2) / kTickInternalSamples;
+            notes.push_back({i, pitch, double(e.tick), e.tick + span});
+        }
+    }
+    const auto sameTimbre = [](int a, int b) {
+        return std::equal(song().instruments[a].recordBytes,
+                          song().instruments[a].recordBytes + kRecordBytes,
+                          song().instruments[b].recordBytes);
+    };
+    for (std::size_t a = 0; a < notes.size(); ++a)
+        for (std::size_t b = a + 1; b < notes.size(); ++b) {
+            const Sounding &x = notes[a], &y = notes[b];
+            if (std::abs(x.pitch - y.pitch) > 1 || !sameTimbre(x.instrument, y.instrument))
+                continue;
+            EXPECT_LE(std::min(x.to, y.to) - std::max(x.from, y.from), 2.0)
+                << "instrument " << x.instrument << " note " << x.pitch << " at tick " << x.from
+                << " against instrument " << y.instrument << " note " << y.pitch << " at tick "
+                << y.from;
+        }
 }
 
 // The score names notes by pitch and length; those must be the instrument's own rendered notes,
