@@ -6,6 +6,7 @@
 #include "fluid/fields.h"
 #include "fluid/pass.h"
 #include "gl/procs.h"
+#include "gl/program.h"
 #include "platform/platform.h"
 
 namespace fluid {
@@ -69,7 +70,7 @@ void computeDivergence() {
 void relaxPressure() {
     const Fields& f = theState.fields;
     unsigned m = 0;
-    const unsigned pressure = program(Program::Pressure);
+    const unsigned pressure = gl::program(Program::Pressure);
     gl::UseProgram(pressure);
     setUniform(pressure, "Pressure", 0);
     setUniform(pressure, "Divergence", 1);
@@ -141,7 +142,7 @@ void step() {
 // The dye replaces the window's picture; the lettering is added on top, saturating.
 void display() {
     bindWindow();
-    const unsigned displayProgram = program(Program::Display);
+    const unsigned displayProgram = gl::program(Program::Display);
     gl::UseProgram(displayProgram);
     bindOnUnit(0, pairOf(theState.fields.dyeField).next);
     setUniform(displayProgram, "Color", 0);

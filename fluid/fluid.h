@@ -16,10 +16,9 @@ constexpr int kPressureIterations = 40;
 
 enum class Program { Display, Advection, Divergence, Pressure, Gradient, Buoyancy, Count };
 
-// Builds the six programs once, in the order of Program. Needs gl::load().
+// Builds the six programs once, in the order of Program; gl::program(role) gives them. Needs
+// gl::load().
 void buildPrograms();
-
-unsigned program(Program program);
 
 // Texture names. Texel (i, j) belongs to window pixel (i, j) from the bottom-left corner.
 // The pairs are ping-ponged by the step; the single fields are scratch or read-only.

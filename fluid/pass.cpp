@@ -2,6 +2,7 @@
 #include "fluid/pass.h"
 
 #include "gl/procs.h"
+#include "gl/program.h"
 
 namespace fluid {
 
@@ -30,7 +31,7 @@ void drawFullScreen() {
 
 void drawFieldPass(const FieldPass& pass, std::uint16_t timeChannel) {
     attachTarget(pass.target);
-    const unsigned program = fluid::program(pass.program);
+    const unsigned program = gl::program(pass.program);
     gl::UseProgram(program);
     for (int unit = 0; unit < 3; ++unit)
         if (pass.units[unit].sampler) bindOnUnit(unit, pass.units[unit].texture);

@@ -23,16 +23,10 @@ constexpr auto kSources = std::to_array<gl::ProgramSource<Program>>({
 });
 static_assert(gl::oneRowPerRole(kSources));
 
-gl::ProgramTable<Program> programs;
-
 } // namespace
 
 void buildPrograms() {
-    programs.build(kSources);
-}
-
-unsigned program(Program which) {
-    return programs[which];
+    gl::buildPrograms(kSources);
 }
 
 } // namespace fluid

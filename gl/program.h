@@ -32,17 +32,21 @@ constexpr bool oneRowPerRole(const std::array<ProgramSource<Role>, N>& rows) {
     return N == std::size_t(Role::Count);
 }
 
-// The program names of a module, built in table order.
-template <typename Role> class ProgramTable {
-  public:
-    void build(const ProgramSources<Role>& sources) {
-        for (std::size_t i = 0; i < names_.size(); ++i)
-            names_[i] = buildProgram(sources[i].name, sources[i].source);
-    }
-    unsigned operator[](Role role) const { return names_[std::size_t(role)]; }
+// The program names of one module's roles, kept for the run.
+template <typename Role> std::array<unsigned, std::size_t(Role::Count)>& programNames() {
+    static std::array<unsigned, std::size_t(Role::Count)> names{};
+    return names;
+}
 
-  private:
-    std::array<unsigned, std::size_t(Role::Count)> names_{};
-};
+// Builds every row of a module's table in order.
+template <typename Role> void buildPrograms(const ProgramSources<Role>& sources) {
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        programNames<Role>()[i] = buildProgram(sources[i].name, sources[i].source);
+}
+
+// The program of `role`; 0 until its module has built its table.
+template <typename Role> unsigned program(Role role) {
+    return programNames<Role>()[std::size_t(role)];
+}
 
 } // namespace gl

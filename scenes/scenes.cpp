@@ -20,20 +20,14 @@ constexpr auto kSources = std::to_array<gl::ProgramSource<Program>>({
 });
 static_assert(gl::oneRowPerRole(kSources));
 
-gl::ProgramTable<Program> programs;
-
 } // namespace
 
 void buildPrograms() {
-    programs.build(kSources);
-}
-
-unsigned program(Program which) {
-    return programs[which];
+    gl::buildPrograms(kSources);
 }
 
 void draw(Program which, int localTime) {
-    gl::UseProgram(programs[which]);
+    gl::UseProgram(gl::program(which));
     glColor3us(static_cast<GLushort>(localTime), 0, 0);
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }

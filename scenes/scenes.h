@@ -8,10 +8,9 @@ namespace scenes {
 
 enum class Program { Chart, Lettering, Cube, Count };
 
-// Builds the three programs once, in the order of Program. Needs gl::load().
+// Builds the three programs once, in the order of Program; gl::program(role) gives them. Needs
+// gl::load().
 void buildPrograms();
-
-unsigned program(Program program);
 
 // Makes the program current, sends `localTime` as the time channel (red of the current colour,
 // green and blue 0) and draws the rectangle that covers the viewport. Leaves the program current.

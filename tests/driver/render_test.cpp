@@ -6,6 +6,7 @@
 #include "driver/startup.h"
 #include "fluid/fluid.h"
 #include "gl/procs.h"
+#include "gl/program.h"
 #include "scenes/scenes.h"
 #include "support/gl_context.h"
 
@@ -159,9 +160,9 @@ bool linked(unsigned program) {
 TEST_F(DriverGL, StartUpBuildsEveryProgramOfTheFluidAndTheScenes) {
     std::vector<unsigned> names;
     for (int i = 0; i < int(fluid::Program::Count); ++i)
-        names.push_back(fluid::program(fluid::Program(i)));
+        names.push_back(gl::program(fluid::Program(i)));
     for (int i = 0; i < int(scenes::Program::Count); ++i)
-        names.push_back(scenes::program(scenes::Program(i)));
+        names.push_back(gl::program(scenes::Program(i)));
     ASSERT_EQ(names.size(), 9u);
     for (unsigned name : names) {
         EXPECT_NE(name, 0u);

@@ -6,6 +6,7 @@
 #include "fluid/fields.h"
 #include "fluid/fluid.h"
 #include "gl/gl.h"
+#include "gl/program.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 
@@ -36,7 +37,7 @@ class FluidInit : public ::testing::Test {
 AfterInit FluidInit::afterInit;
 
 TEST_F(FluidInit, LeavesTheLetteringProgramAndTheWindowBound) {
-    EXPECT_EQ(afterInit.program, GLint(scenes::program(scenes::Program::Lettering)));
+    EXPECT_EQ(afterInit.program, GLint(gl::program(scenes::Program::Lettering)));
     EXPECT_NE(afterInit.program, 0);
     EXPECT_EQ(afterInit.framebuffer, GLint(platform::screenFramebuffer()));
 }
