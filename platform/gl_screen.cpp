@@ -22,12 +22,7 @@ bool hasExtension(const char* name) {
 
 template <typename Proc> Proc fetch(const char* name) {
     const auto proc = reinterpret_cast<Proc>(glProc(name));
-    if (!proc) {
-        char line[160];
-        std::snprintf(line, sizeof line, "OpenGL lacks %s, needed for a 1920x1080 stand-in screen",
-                      name);
-        fatal(line);
-    }
+    if (!proc) fatal("OpenGL lacks framebuffer objects, needed for a 1920x1080 stand-in screen");
     return proc;
 }
 

@@ -150,12 +150,6 @@ TEST_F(DriverGL, CubeHidesTheSecondTextBlockWhereTheyOverlap) {
     EXPECT_TRUE(overlap == cubeAlone);
 }
 
-bool linked(unsigned program) {
-    GLint status = GL_FALSE;
-    gl::GetProgramiv(program, GL_LINK_STATUS, &status);
-    return status == GL_TRUE;
-}
-
 // Every role of both tables holds a distinct program that links.
 TEST_F(DriverGL, StartUpBuildsEveryProgramOfTheFluidAndTheScenes) {
     std::vector<unsigned> names;
@@ -166,7 +160,7 @@ TEST_F(DriverGL, StartUpBuildsEveryProgramOfTheFluidAndTheScenes) {
     ASSERT_EQ(names.size(), 9u);
     for (unsigned name : names) {
         EXPECT_NE(name, 0u);
-        EXPECT_TRUE(linked(name)) << name;
+        EXPECT_TRUE(testgl::linked(name)) << name;
     }
     EXPECT_EQ(std::set<unsigned>(names.begin(), names.end()).size(), names.size());
 }

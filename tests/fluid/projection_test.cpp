@@ -52,19 +52,9 @@ void PrintTo(const PassCase& c, std::ostream* os) {
 
 unsigned texture(Field field) {
     const fluid::Fields& f = fluid::state().fields;
-    switch (field) {
-    case Field::Velocity:
-        return f.velocityField[0];
-    case Field::Dye:
-        return f.dyeField[0];
-    case Field::Buoyant:
-        return f.buoyantVelocityField;
-    case Field::Pressure:
-        return f.pressureField[0];
-    case Field::Divergence:
-        return f.divergenceField;
-    }
-    return 0;
+    const unsigned textures[] = {f.velocityField[0], f.dyeField[0], f.buoyantVelocityField,
+                                 f.pressureField[0], f.divergenceField}; // in the order of Field
+    return textures[int(field)];
 }
 
 // Each program wired as the step wires it.

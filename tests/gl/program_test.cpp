@@ -1,7 +1,6 @@
 // Program building: a good source links and is not reported; a broken one is reported with its
 // name and the compiler's log and its program kept; and a table that misses or misplaces a role
 // does not compile.
-#include "gl/procs.h"
 #include "gl/program.h"
 #include "support/gl_context.h"
 
@@ -23,12 +22,6 @@ static_assert(!gl::oneRowPerRole(std::to_array<Row>({{Two::First, "a", ""}})));
 // A fixed-size table with a row left out compiles, its last row zero: the check catches it.
 static_assert(!gl::oneRowPerRole(gl::ProgramSources<Two>{{{Two::First, "a", ""}}}));
 
-bool linked(unsigned program) {
-    GLint status = GL_FALSE;
-    gl::GetProgramiv(program, GL_LINK_STATUS, &status);
-    return status == GL_TRUE;
-}
-
 struct Build {
     unsigned program;
     std::string report;
@@ -43,14 +36,14 @@ Build build(const char* name, const char* source) {
 
 TEST(ProgramBuild, AGoodSourceLinksQuietly) {
     const Build red = build("red", "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }");
-    EXPECT_TRUE(linked(red.program));
+    EXPECT_TRUE(testgl::linked(red.program));
     EXPECT_EQ(red.report, "");
 }
 
 TEST(ProgramBuild, ABrokenSourceIsReportedByNameWithTheLogAndKept) {
     const Build broken = build("wobble", "void main() { gl_FragColor = undefined_thing; }");
     EXPECT_NE(broken.program, 0u);
-    EXPECT_FALSE(linked(broken.program));
+    EXPECT_FALSE(testgl::linked(broken.program));
     EXPECT_NE(broken.report.find("the wobble shader failed to build"), std::string::npos)
         << broken.report;
     EXPECT_NE(broken.report.find("undefined_thing"), std::string::npos) << broken.report;

@@ -46,8 +46,6 @@ std::string show(const Rgb& c) {
 
 class Chart : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { scenetest::ensureScenes(); }
-
     static void drawAt(int localTime) {
         scenetest::ensureScenes();
         testgl::clearTo(90, 90, 90);

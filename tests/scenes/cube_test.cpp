@@ -19,10 +19,7 @@ constexpr int kLocalTime = 667; // timeline value 23000
 
 class Cube : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        scenetest::ensureScenes();
-        frame = new std::vector<std::uint8_t>(draw(20, 40, 60));
-    }
+    static void SetUpTestSuite() { frame = new std::vector<std::uint8_t>(draw(20, 40, 60)); }
     static void TearDownTestSuite() { delete frame; }
 
     static std::vector<std::uint8_t> draw(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

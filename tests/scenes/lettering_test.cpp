@@ -17,10 +17,7 @@ using testgl::kWidth;
 
 class Lettering : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        scenetest::ensureScenes();
-        frame = new std::vector<std::uint8_t>(draw(128));
-    }
+    static void SetUpTestSuite() { frame = new std::vector<std::uint8_t>(draw(128)); }
     static void TearDownTestSuite() { delete frame; }
 
     // The picture over a screen cleared to grey level `clear`, bottom row first.

@@ -26,6 +26,12 @@ void clearTo(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+bool linked(unsigned program) {
+    GLint status = GL_FALSE;
+    gl::GetProgramiv(program, GL_LINK_STATUS, &status);
+    return status == GL_TRUE;
+}
+
 std::array<std::uint8_t, 3> pixelAt(int x, int y) {
     std::array<std::uint8_t, 3> rgb{};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

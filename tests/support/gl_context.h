@@ -20,6 +20,9 @@ void ensureContext();
 // Clears the bound framebuffer to an opaque colour (8-bit components).
 void clearTo(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
+// True when `program` linked.
+bool linked(unsigned program);
+
 // The RGB of one pixel of the bound read framebuffer.
 std::array<std::uint8_t, 3> pixelAt(int x, int y);
 
