@@ -8,7 +8,7 @@
 #include "capture/sequence.h"
 #include "capture/video.h"
 #include "driver/frame.h"
-#include "driver/gl.h"
+#include "gl/gl.h"
 #include "synth/synth.h"
 
 #include <benchmark/benchmark.h>

@@ -10,8 +10,7 @@
 #include "capture/sequence.h"
 #include "capture/video.h"
 #include "driver/frame.h"
-#include "driver/gl.h"
-#include "driver/glprocs.h"
+#include "gl/procs.h"
 #include "driver/timeline.h"
 #include "platform/platform.h"
 

@@ -3,7 +3,7 @@
 // that texture and written as a PNG, top row first. Uses the intro's own start-up and bake.
 #include "capture/capture.h"
 #include "capture/png.h"
-#include "driver/gl.h"
+#include "gl/gl.h"
 #include "driver/startup.h"
 #include "fluid/fields.h"
 #include "platform/platform.h"
@@ -19,7 +19,7 @@ int writeLettering(const std::string& path) {
     driver::startGraphics(); // builds the programs and bakes the obstacle field
     std::vector<std::uint8_t> rgb(std::size_t(fluid::kFieldWidthPixels) *
                                   fluid::kFieldHeightPixels * 3);
-    glBindTexture(GL_TEXTURE_2D, fluid::fields().obstacleField);
+    glBindTexture(GL_TEXTURE_2D, fluid::state().fields.obstacleField);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     glBindTexture(GL_TEXTURE_2D, 0);

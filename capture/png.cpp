@@ -2,8 +2,7 @@
 // it bottom-up rows. The readback buffer is static: one 1920x1080 frame, no allocation per frame.
 #include "capture/png.h"
 
-#include "driver/gl.h"
-#include "driver/glprocs.h"
+#include "gl/procs.h"
 #include "platform/platform.h"
 
 #include <png.h>

@@ -3,7 +3,7 @@
 // off the screen are clipped by the viewport.
 #include "driver/captions.h"
 
-#include "driver/gl.h"
+#include "gl/gl.h"
 
 #include <cstring>
 

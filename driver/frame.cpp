@@ -3,23 +3,13 @@
 #include "driver/frame.h"
 
 #include "driver/captions.h"
-#include "driver/gl.h"
-#include "driver/glprocs.h"
-#include "driver/programs.h"
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
+#include "gl/procs.h"
 #include "platform/platform.h"
+#include "scenes/scenes.h"
 
 namespace driver {
-
-void scenePass(unsigned program, int localTime) {
-    if (program == 0) return;
-    gl::UseProgram(program);
-    glColor3us(static_cast<GLushort>(localTime), 0, 0);
-    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
-    gl::UseProgram(0);
-}
-
 namespace {
 
 void drawRow(const DrawnRow& row) {
@@ -32,9 +22,10 @@ void drawRow(const DrawnRow& row) {
         break;
     case Scene::Fluid:
         fluid::step(); // one step per frame drawn; it takes no time
+        fluid::display();
         break;
     case Scene::Chart:
-        scenePass(program(Role::Chart), row.localTime);
+        scenes::scenePass(scenes::Program::Chart, row.localTime);
         drawChartCaptions(row.localTime);
         break;
     case Scene::FirstTextBlock:
@@ -44,7 +35,7 @@ void drawRow(const DrawnRow& row) {
         drawTextBlock(kSecondTextBlock, row.localTime);
         break;
     case Scene::Cube:
-        scenePass(program(Role::Cube), row.localTime);
+        scenes::scenePass(scenes::Program::Cube, row.localTime);
         break;
     case Scene::Credits:
         drawTextBlock(kCreditsBlock, row.localTime);

@@ -8,8 +8,4 @@ namespace driver {
 // Draws the frame at timeline value t into platform::screenFramebuffer().
 void drawFrame(int t);
 
-// A full-screen pass of `program` with the scene-local time in the time channel; skipped when
-// the role behind it has no program.
-void scenePass(unsigned program, int localTime);
-
 } // namespace driver

@@ -4,12 +4,11 @@
 #include "driver/startup.h"
 
 #include "driver/frame.h"
-#include "driver/gl.h"
-#include "driver/glprocs.h"
-#include "driver/programs.h"
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
+#include "gl/procs.h"
 #include "platform/platform.h"
+#include "scenes/scenes.h"
 #include "synth/synth.h"
 
 namespace driver {
@@ -38,8 +37,9 @@ void buildGlyphs() {
 
 void startGraphics() {
     buildGlyphs();
-    gl::loadGL();
-    buildPrograms();
+    gl::load();
+    fluid::buildPrograms();
+    scenes::buildPrograms();
     fluid::init(); // needs the entry points and the lettering program
     // The GL work queued so far (shader builds, the obstacle bake) must run now, during the
     // song render, not in the first frame, where the wall clock would take it from the title.

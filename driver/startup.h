@@ -7,8 +7,8 @@
 
 namespace driver {
 
-// Glyph lists and list base, entry points, program table, fluid fields; returns when the GL
-// work they queued has run.
+// Glyph lists and list base, entry points, the fluid's and the scenes' programs, fluid fields;
+// returns when the GL work they queued has run.
 void startGraphics();
 
 // Starts the finished song playing once on the default audio device.

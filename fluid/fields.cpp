@@ -1,56 +1,59 @@
-// Creation of the fluid's fields and framebuffer, and the one-time bake of the lettering into
-// the obstacle field. Everything made here lives until the process ends.
+// Creation of the fluid's fields and framebuffer, the check that every field can be rendered
+// into, and the one-time bake of the lettering into the obstacle field. Everything made here
+// lives until the process ends.
 #include "fluid/fields.h"
 
-#include "driver/glprocs.h"
-#include "driver/programs.h"
-#include "fluid/fluid.h"
+#include "fluid/pass.h"
+#include "gl/procs.h"
 #include "platform/platform.h"
+#include "platform/text.h"
+#include "scenes/scenes.h"
 
+#include <array>
 #include <cstring>
 
 namespace fluid {
 namespace {
 
-Fields theFields;
-
 // The data of every upload: four floats per texel is the largest layout, the others read a
 // leading part.
 unsigned char zeroBuffer[kFieldWidthPixels * kFieldHeightPixels * 16];
 
-void createFluidFramebuffer() {
-    gl::GenFramebuffersEXT =
-        reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(platform::glProc("glGenFramebuffersEXT"));
-    if (!gl::GenFramebuffersEXT)
-        platform::fatal("The GL context offers no framebuffer objects (glGenFramebuffersEXT).");
-    gl::GenFramebuffersEXT(1, &theFields.fluidFramebuffer);
-}
+struct FieldTexture {
+    unsigned texture;
+    const FieldFormat* format;
+    const char* name; // as the completeness check names it
+};
 
-void nameTextures() {
-    glGenTextures(2, theFields.velocityField);
-    glGenTextures(2, theFields.dyeField);
-    glGenTextures(1, &theFields.buoyantVelocityField);
-    glGenTextures(2, theFields.pressureField);
-    glGenTextures(1, &theFields.divergenceField);
-    glGenTextures(1, &theFields.obstacleField);
-}
-
-void defineTextures() {
-    defineField(theFields.velocityField[0], kVelocityFormat);
-    defineField(theFields.velocityField[1], kVelocityFormat);
-    defineField(theFields.dyeField[0], kDyeFormat);
-    defineField(theFields.dyeField[1], kDyeFormat);
-    defineField(theFields.pressureField[0], kPressureFormat);
-    defineField(theFields.pressureField[1], kPressureFormat);
-    defineField(theFields.buoyantVelocityField, kBuoyantVelocityFormat);
-    defineField(theFields.divergenceField, kDivergenceFormat);
-    defineField(theFields.obstacleField, kObstacleFormat);
+// Every texture in the order the fields are defined, the obstacle field last.
+std::array<FieldTexture, 9> textures(const Fields& f) {
+    return {{
+        {f.velocityField[0], &kVelocityFormat, "velocity"},
+        {f.velocityField[1], &kVelocityFormat, "velocity"},
+        {f.dyeField[0], &kDyeFormat, "dye"},
+        {f.dyeField[1], &kDyeFormat, "dye"},
+        {f.pressureField[0], &kPressureFormat, "pressure"},
+        {f.pressureField[1], &kPressureFormat, "pressure"},
+        {f.buoyantVelocityField, &kBuoyantVelocityFormat, "buoyant velocity"},
+        {f.divergenceField, &kDivergenceFormat, "divergence"},
+        {f.obstacleField, &kObstacleFormat, "obstacle"},
+    }};
 }
 
 } // namespace
 
-const Fields& fields() {
-    return theFields;
+void createFields(State& state) {
+    gl::GenFramebuffersEXT(1, &state.fluidFramebuffer);
+    Fields& f = state.fields;
+    glGenTextures(2, f.velocityField);
+    glGenTextures(2, f.dyeField);
+    glGenTextures(1, &f.buoyantVelocityField);
+    glGenTextures(2, f.pressureField);
+    glGenTextures(1, &f.divergenceField);
+    glGenTextures(1, &f.obstacleField);
+    std::memset(zeroBuffer, 0, sizeof zeroBuffer);
+    for (const FieldTexture& t : textures(f))
+        defineField(t.texture, *t.format);
 }
 
 void defineField(unsigned texture, const FieldFormat& format) {
@@ -63,28 +66,34 @@ void defineField(unsigned texture, const FieldFormat& format) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-void createFields() {
-    createFluidFramebuffer();
-    nameTextures();
-    std::memset(zeroBuffer, 0, sizeof zeroBuffer);
-    defineTextures();
+void zeroFloatFields() {
+    const std::array<FieldTexture, 9> all = textures(state().fields);
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        defineField(all[i].texture, *all[i].format);
+}
+
+void requireComplete(unsigned status, const char* field) {
+    if (status == GL_FRAMEBUFFER_COMPLETE_EXT) return;
+    char line[160], code[7];
+    platform::fatal(platform::joinText(line, {"tarvaxen: the GL cannot render into the fluid's ",
+                                              field, " field (framebuffer status ",
+                                              platform::hex16(code, status), ")"}));
+}
+
+void checkFieldsRenderable() {
+    bindFluidFramebuffer();
+    for (const FieldTexture& t : textures(state().fields)) {
+        attachTarget(t.texture);
+        requireComplete(gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), t.name);
+    }
 }
 
 void bakeObstacles() {
-    glViewport(0, 0, kFieldWidthPixels, kFieldHeightPixels);
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, theFields.fluidFramebuffer);
-    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
-                                theFields.obstacleField, 0);
-    gl::UseProgram(driver::program(driver::Role::Lettering));
-    glColor3us(0, 0, 0); // the lettering reads no time
-    glRectf(-1, -1, 1, 1);
+    bindFluidFramebuffer();
+    attachTarget(state().fields.obstacleField);
     // The lettering program stays current; the next frame's reset unbinds it.
+    scenes::draw(scenes::Program::Lettering, 0);
     gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
-}
-
-void init() {
-    createFields();
-    bakeObstacles();
 }
 
 } // namespace fluid

@@ -1,16 +1,75 @@
-// The GPU fluid as the rest of the intro sees it: init() creates the fields and bakes the
-// lettering into the obstacle field once at start-up, after the GL loader; step() advances the
-// simulation by one step and draws it over the whole window, once per frame of the fluid window.
-// Main thread only, with the GL context current; nothing is ever released.
+// The GPU fluid as the rest of the intro sees it: its program table, its state (the fields, the
+// framebuffer every fluid pass renders through, the step's counters) and the procedures over it.
+// init() makes everything once at start-up; step() advances the simulation by one step and
+// display() shows it, once each per frame of the fluid window; reset() puts the state back to
+// just after init() without making anything anew. Main thread only, with the GL context current;
+// nothing is ever released.
 #pragma once
+
+#include "gl/program.h"
+
+#include <cstdint>
 
 namespace fluid {
 
-// Creates every field and the fluid framebuffer, all zero, then bakes the obstacle field. Leaves
-// the lettering program current and the window's framebuffer bound.
+constexpr int kFieldWidthPixels = 1920;
+constexpr int kFieldHeightPixels = 1080;
+constexpr int kPressureIterations = 40;
+
+enum class Program { Display, Advection, Divergence, Pressure, Gradient, Buoyancy, Count };
+
+// The six rows of the program table as embedded; a test may build the same roles from other
+// text (the small build's minified shaders).
+const gl::ProgramSources<Program>& programSources();
+
+// Builds the six programs once, in the order of Program; gl::program(role) gives them. Needs
+// gl::load().
+void buildPrograms(const gl::ProgramSources<Program>& sources = programSources());
+
+// Texture names. Texel (i, j) belongs to window pixel (i, j) from the bottom-left corner.
+// The pairs are ping-ponged by the step; the single fields are scratch or read-only.
+struct Fields {
+    unsigned velocityField[2]; // red, green: velocity; blue: heat
+    unsigned dyeField[2];
+    unsigned buoyantVelocityField; // velocity after buoyancy, no heat
+    unsigned pressureField[2];
+    unsigned divergenceField;
+    unsigned obstacleField; // the lettering picture; red above 0 is solid
+};
+
+struct Counters {
+    std::uint32_t frameCounter = 0; // steps taken; the low 16 bits are the time channel
+    int pingPongIndex = 0;          // which texture of each pair the last step wrote
+};
+
+struct State {
+    unsigned fluidFramebuffer = 0;
+    Fields fields{};
+    Counters counters;
+};
+
+// Valid after init().
+const State& state();
+
+// Creates the framebuffer and every field, all zero, stops the process unless the framebuffer
+// can render into each of them, then bakes the lettering into the obstacle field. Needs the
+// fluid's programs and the lettering's (scenes::buildPrograms). Leaves the lettering program
+// current and the window's framebuffer bound.
 void init();
 
-// One simulation step and its display; see step.h.
+// The counters back to zero and every field but the baked obstacle field back to zero, so the
+// next step is the first step again.
+void reset();
+
+// Advances the counters and runs the 45 passes of one step through the fluid framebuffer:
+// advects velocity and heat, advects dye (both injecting heat and dye), adds buoyancy, projects
+// the velocity (divergence, 40 pressure relaxations, gradient subtraction). Draws nothing on the
+// window. Leaves the window's framebuffer bound, no program current, colour mask on.
 void step();
+
+// Draws the dye of the last step over the whole window with the lettering added on top,
+// saturating: 2 full-screen draws. Leaves the window's framebuffer bound, no program current,
+// blending off, texture unit 0 active.
+void display();
 
 } // namespace fluid

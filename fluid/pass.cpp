@@ -1,14 +1,14 @@
 // The full-screen pass pattern shared by every pass of the fluid step.
 #include "fluid/pass.h"
 
-#include "driver/glprocs.h"
-#include "fluid/fields.h"
+#include "gl/procs.h"
+#include "gl/program.h"
 
 namespace fluid {
 
 void bindFluidFramebuffer() {
     glViewport(0, 0, kFieldWidthPixels, kFieldHeightPixels);
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, fields().fluidFramebuffer);
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, state().fluidFramebuffer);
 }
 
 void attachTarget(unsigned texture) {
@@ -31,7 +31,7 @@ void drawFullScreen() {
 
 void drawFieldPass(const FieldPass& pass, std::uint16_t timeChannel) {
     attachTarget(pass.target);
-    const unsigned program = driver::program(pass.role);
+    const unsigned program = gl::program(pass.program);
     gl::UseProgram(program);
     for (int unit = 0; unit < 3; ++unit)
         if (pass.units[unit].sampler) bindOnUnit(unit, pass.units[unit].texture);

@@ -3,7 +3,7 @@
 // (bindFluidFramebuffer) with identity matrices; its target must not be one of its inputs.
 #pragma once
 
-#include "driver/programs.h"
+#include "fluid/fluid.h"
 
 #include <array>
 #include <cstdint>
@@ -19,8 +19,8 @@ struct Input {
 constexpr int kNoPass = -1;
 
 struct FieldPass {
-    unsigned target;            // texture rendered into
-    driver::Role role;          // program of the program table
+    unsigned target; // texture rendered into
+    Program program;
     std::array<Input, 3> units; // units 0, 1, 2
     int pass = kNoPass;         // the shader's `Pass` integer, when it has one
 };

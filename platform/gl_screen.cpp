@@ -2,7 +2,6 @@
 // come through glProc().
 #include "gl_screen.h"
 
-#include "driver/gl.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -57,23 +56,30 @@ void requireUsableContext() {
     if (!compatible) fatal(joinText(line, {"OpenGL ", version, " has no compatibility profile"}));
 }
 
-unsigned makeStandInFramebuffer() {
-    const auto genRenderbuffers = fetch<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
-    const auto bindRenderbuffer = fetch<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
-    const auto storage = fetch<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
-    const auto genFramebuffers = fetch<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
-    const auto bindFramebuffer = fetch<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-    const auto attach = fetch<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
-    const auto status = fetch<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+const Procs& procs() {
+    static const Procs fetched = {
+        fetch<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers"),
+        fetch<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer"),
+        fetch<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage"),
+        fetch<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers"),
+        fetch<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer"),
+        fetch<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer"),
+        fetch<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus"),
+        fetch<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer"),
+    };
+    return fetched;
+}
 
+unsigned makeStandInFramebuffer() {
+    const Procs& gl = procs();
     GLuint colour = 0, framebuffer = 0;
-    genRenderbuffers(1, &colour);
-    bindRenderbuffer(GL_RENDERBUFFER, colour);
-    storage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    genFramebuffers(1, &framebuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    gl.genRenderbuffers(1, &colour);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, colour);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl.genFramebuffers(1, &framebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         fatal("cannot make a 1920x1080 framebuffer to stand for the screen");
     return framebuffer;
 }

@@ -1,7 +1,12 @@
 // The GL side of opening a screen, the same for every backend: the check that a fresh context
 // can run the intro, and the 1920x1080 framebuffer that stands in for a window of another size
-// or for none at all. Both need the new context current; both stop through fatal() on failure.
+// or for none at all, with the entry points the backends use for it. All need the new context
+// current; all stop through fatal() on failure. The code above the seam fetches its own entry
+// points (gl/procs.h); these serve the seam alone, before and below it.
 #pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 namespace platform::glscreen {
 
@@ -11,6 +16,19 @@ constexpr int kHeight = 1080;
 // Stops the process unless the current context has the compatibility profile and separable
 // programs (GL 4.1, or GL_ARB_separate_shader_objects on an older GL).
 void requireUsableContext();
+
+// The framebuffer entry points beyond GL 1.1 that the backends call, fetched on first use.
+struct Procs {
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
+};
+const Procs& procs();
 
 // Makes a framebuffer with a 1920x1080 RGBA8 colour buffer, binds it and returns its name.
 unsigned makeStandInFramebuffer();

@@ -14,9 +14,10 @@ namespace platform {
 // when no usable GL context can be had; a refused mode change is not fatal.
 void openScreen();
 
-// Opens a 1920x1080 GL context without a screen (capture tool and tests). Framebuffer
-// screenFramebuffer() then stands for the window; it is left bound with the viewport at
-// 0,0,1920,1080. Stops through fatal() when no context.
+// Opens a 1920x1080 GL context without a screen (capture tool and tests, which are built on
+// Linux only: the SDL backend alone offers it). Framebuffer screenFramebuffer() then stands for
+// the window; it is left bound with the viewport at 0,0,1920,1080. Stops through fatal() when no
+// context.
 void openOffscreen();
 
 // The framebuffer that plays the window's part: 0 where the window is 1920x1080, otherwise an

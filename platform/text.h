@@ -18,4 +18,14 @@ const char* joinText(char (&out)[N], std::initializer_list<const char*> parts) {
     return out;
 }
 
+// `value`'s low 16 bits as "0x" and four upper-case hex digits, in `out`.
+inline const char* hex16(char (&out)[7], unsigned value) {
+    out[0] = '0';
+    out[1] = 'x';
+    for (int i = 0; i < 4; ++i)
+        out[2 + i] = "0123456789ABCDEF"[value >> (12 - 4 * i) & 15];
+    out[6] = '\0';
+    return out;
+}
+
 } // namespace platform

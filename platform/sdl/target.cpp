@@ -4,19 +4,12 @@
 #include "platform/gl_screen.h"
 #include "platform/platform.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <algorithm>
 
 namespace platform::sdl {
 
 void blitStandInToWindow() {
-    static const auto bindFramebuffer =
-        reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(glProc("glBindFramebuffer"));
-    static const auto blitFramebuffer =
-        reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(glProc("glBlitFramebuffer"));
-    if (!blitFramebuffer) fatal("OpenGL cannot scale the 1920x1080 picture onto the screen");
-
+    const glscreen::Procs& gl = glscreen::procs();
     using glscreen::kHeight, glscreen::kWidth;
     const float scale =
         std::min(float(screen.drawableWidth) / kWidth, float(screen.drawableHeight) / kHeight);
@@ -27,13 +20,13 @@ void blitStandInToWindow() {
 
     GLfloat clearColor[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-    bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    bindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
-    blitFramebuffer(0, 0, kWidth, kHeight, left, bottom, left + width, bottom + height,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    bindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
+    gl.blitFramebuffer(0, 0, kWidth, kHeight, left, bottom, left + width, bottom + height,
+                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
 }
 

@@ -1,5 +1,5 @@
 // What the Win32 backend's files share: the window's device context, on which the GL context
-// and the caption font live. Set once by openScreen()/openOffscreen(); main thread only.
+// and the caption font live. Set once by openScreen(); main thread only.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN

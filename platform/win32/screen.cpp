@@ -6,8 +6,6 @@
 #include "platform/gl_screen.h"
 #include "platform/platform.h"
 
-#include <GL/gl.h>
-
 namespace platform::win32 {
 HDC deviceContext = nullptr;
 }
@@ -16,8 +14,6 @@ namespace platform {
 namespace {
 
 using win32::deviceContext;
-
-unsigned standIn = 0;
 
 static_assert(sizeof(DEVMODEA) == 156, "the display-mode record the system expects");
 
@@ -33,9 +29,9 @@ void switchDisplayToFullHd() {
 
 // A window of a predefined class needs no class or window procedure of our own; created
 // maximised after the mode change, it covers the 1920x1080 screen.
-HWND createWindow(DWORD style, int width, int height) {
-    HWND window = CreateWindowExA(0, "edit", nullptr, style, 0, 0, width, height, nullptr, nullptr,
-                                  nullptr, nullptr);
+HWND createWindow() {
+    HWND window = CreateWindowExA(0, "edit", nullptr, WS_POPUP | WS_VISIBLE | WS_MAXIMIZE, 0, 0, 0,
+                                  0, nullptr, nullptr, nullptr, nullptr);
     if (!window) fatal("cannot open a window");
     return window;
 }
@@ -60,19 +56,13 @@ void createContext(HWND window) {
 
 void openScreen() {
     switchDisplayToFullHd();
-    createContext(createWindow(WS_POPUP | WS_VISIBLE | WS_MAXIMIZE, 0, 0));
+    createContext(createWindow());
     ShowCursor(FALSE);
 }
 
-void openOffscreen() {
-    createContext(createWindow(WS_POPUP, glscreen::kWidth, glscreen::kHeight));
-    // A hidden window's own pixels are undefined; a framebuffer of our own holds the frame.
-    standIn = glscreen::makeStandInFramebuffer();
-    glViewport(0, 0, glscreen::kWidth, glscreen::kHeight);
-}
-
+// On Windows the intro draws straight into the window's own framebuffer.
 unsigned screenFramebuffer() {
-    return standIn;
+    return 0;
 }
 
 // Entry points of GL 1.1 come from the system's GL library itself, not from the driver.

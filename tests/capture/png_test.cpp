@@ -2,8 +2,7 @@
 // order in memory, a failed write leaves no file, and a picture drawn on the screen framebuffer
 // keeps its orientation (the classic flipped-readback fault).
 #include "capture/png.h"
-#include "driver/gl.h"
-#include "driver/glprocs.h"
+#include "gl/gl.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +88,6 @@ TEST(PngFile, FailedWriteLeavesNothingBehind) {
 
 TEST(ScreenPng, AsymmetricPictureKeepsItsOrientation) {
     testgl::ensureContext();
-    gl::loadGL();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3ub(255, 0, 0);

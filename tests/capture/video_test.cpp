@@ -4,8 +4,7 @@
 #include "capture/encoder.h"
 #include "capture/readback.h"
 #include "capture/wav.h"
-#include "driver/gl.h"
-#include "driver/glprocs.h"
+#include "gl/gl.h"
 #include "film_probe.h"
 #include "support/gl_context.h"
 
@@ -45,7 +44,6 @@ TEST(FilmFrames, AsymmetricPictureKeepsItsOrientation) {
     fs::create_directories(dir);
     ASSERT_TRUE(silentSong(dir / "song.wav", 44100));
     testgl::ensureContext();
-    gl::loadGL();
     drawAsymmetricPicture();
 
     const capture::EncoderJob job{

@@ -4,10 +4,10 @@
 // timeline values: the title, three fluid steps, the chart and the cube. Prints one line per
 // frame: t, lit pixels and a hash of its RGB bytes. Exit 1 when a program does not link.
 #include "driver/frame.h"
-#include "driver/glprocs.h"
-#include "driver/programs.h"
 #include "driver/startup.h"
 #include "fluid/fluid.h"
+#include "gl/procs.h"
+#include "scenes/scenes.h"
 #include "shader_pairs.h"
 #include "support/gl_context.h"
 
@@ -20,17 +20,24 @@ namespace {
 
 constexpr int kTimes[] = {600, 3000, 3001, 3002, 12000, 23500};
 
-bool allLinked() {
+// True when every program of the module's table linked; names those that did not.
+template <typename Role> bool allLinked(const gl::ProgramSources<Role>& table) {
     bool linked = true;
-    for (int role = 0; role < driver::kRoleCount; ++role) {
+    for (const auto& row : table) {
         GLint status = GL_FALSE;
-        gl::GetProgramiv(driver::program(driver::Role(role)), GL_LINK_STATUS, &status);
+        gl::GetProgramiv(gl::program(row.role), GL_LINK_STATUS, &status);
         if (!status) {
-            std::printf("the %s program did not link\n", driver::roleName(driver::Role(role)));
+            std::printf("the %s program did not link\n", row.name);
             linked = false;
         }
     }
     return linked;
+}
+
+// Rebuilds the module's programs from its sources as written or as minified.
+template <typename Role> bool rebuild(const gl::ProgramSources<Role>& table, bool minifiedShaders) {
+    gl::buildPrograms(minifiedShaders ? minified::sources(table) : table);
+    return allLinked(table);
 }
 
 } // namespace
@@ -43,8 +50,8 @@ int main(int argc, char** argv) {
     }
     testgl::ensureContext();
     driver::startGraphics();
-    driver::buildPrograms(minifiedShaders ? minified::kSources : driver::kProgramSources);
-    if (!allLinked()) return 1;
+    const bool fluidLinked = rebuild(fluid::programSources(), minifiedShaders);
+    if (!rebuild(scenes::programSources(), minifiedShaders) || !fluidLinked) return 1;
     fluid::init();
     for (int t : kTimes) {
         driver::drawFrame(t);

@@ -3,7 +3,6 @@
 // lines unchanged; numbers of the same value in double and in single precision, integers as
 // written; names renamed one to one, and only names the source declares after a type, so
 // built-ins, gl_ names, main and uniforms keep theirs; members and swizzles after a dot too.
-#include "driver/programs.h"
 #include "shader_pairs.h"
 
 #include <gtest/gtest.h>
@@ -132,10 +131,17 @@ std::string firstDifference(const char* original, const char* minified) {
     return "";
 }
 
+template <typename Role> void expectSameTokens(const gl::ProgramSources<Role>& table) {
+    for (const auto& row : table) {
+        const char* small = minified::sourceNamed(row.name);
+        ASSERT_NE(small, nullptr) << row.name << " has no minified text";
+        EXPECT_EQ(firstDifference(row.source, small), "") << row.name;
+    }
+}
+
 TEST(MinifiedShaders, GiveTheSourcesTokenStreamModuloSpellings) {
-    for (int role = 0; role < driver::kRoleCount; ++role)
-        EXPECT_EQ(firstDifference(driver::kProgramSources[role], minified::kSources[role]), "")
-            << driver::roleName(driver::Role(role));
+    expectSameTokens(fluid::programSources());
+    expectSameTokens(scenes::programSources());
 }
 
 // The reader itself, on a case whose rewrites are known: a renamed local, spellings of 0.5

@@ -1,18 +1,19 @@
 // The driver's drawing on a headless context: where a caption's ink lands for its pen
-// position and scale, the turned one-byte caption, the empty caption, the program table with
-// good, broken and absent sources, and black frames outside every window.
+// position and scale, the turned one-byte caption, the empty caption, the programs start-up
+// builds, black frames outside every window and the cube covering the text block it overlaps.
 #include "driver/captions.h"
 #include "driver/frame.h"
-#include "driver/gl.h"
-#include "driver/glprocs.h"
-#include "driver/programs.h"
 #include "driver/startup.h"
+#include "fluid/fluid.h"
+#include "gl/procs.h"
+#include "gl/program.h"
+#include "scenes/scenes.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,10 +31,7 @@ class DriverGL : public testing::Test {
         gl::UseProgram(0);
         clear();
     }
-    static void clear() {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    static void clear() { testgl::clearTo(0, 0, 0); }
 };
 
 // The bounding box of the pixels of one exact colour, in GL pixel coordinates.
@@ -138,15 +136,13 @@ TEST_F(DriverGL, FramesOutsideEveryWindowAreBlack) {
 }
 
 TEST_F(DriverGL, CubeHidesTheSecondTextBlockWhereTheyOverlap) {
-    const unsigned cube = driver::program(driver::Role::Cube);
-    if (!cube) GTEST_SKIP() << "the cube shader has not landed";
     // Only a strip around the block's first line is drawn: the path tracer is slow here.
     glEnable(GL_SCISSOR_TEST);
     glScissor(250, 780, 500, 140);
     driver::drawTextBlock(driver::kSecondTextBlock, 2501);
     EXPECT_GT(inkBox(driver::kSecondTextBlock.colour).pixels, 0);
     clear();
-    driver::scenePass(cube, 1);
+    scenes::scenePass(scenes::Program::Cube, 1);
     const std::vector<std::uint8_t> cubeAlone = testgl::readRGB();
     driver::drawFrame(22334);
     const std::vector<std::uint8_t> overlap = testgl::readRGB();
@@ -154,57 +150,19 @@ TEST_F(DriverGL, CubeHidesTheSecondTextBlockWhereTheyOverlap) {
     EXPECT_TRUE(overlap == cubeAlone);
 }
 
-bool linked(unsigned program) {
-    GLint status = GL_FALSE;
-    gl::GetProgramiv(program, GL_LINK_STATUS, &status);
-    return status == GL_TRUE;
-}
-
-TEST_F(DriverGL, ProgramTableFromTheIntrosSources) {
-    std::set<unsigned> names;
-    for (int i = 0; i < driver::kRoleCount; ++i) {
-        const auto role = static_cast<driver::Role>(i);
-        const unsigned name = driver::program(role);
-        if (!driver::kProgramSources[i]) {
-            EXPECT_EQ(name, 0u) << driver::roleName(role);
-            continue;
-        }
-        EXPECT_NE(name, 0u) << driver::roleName(role);
-        EXPECT_TRUE(linked(name)) << driver::roleName(role);
-        EXPECT_TRUE(names.insert(name).second) << driver::roleName(role);
+// Every role of both tables holds a distinct program that links.
+TEST_F(DriverGL, StartUpBuildsEveryProgramOfTheFluidAndTheScenes) {
+    std::vector<unsigned> names;
+    for (int i = 0; i < int(fluid::Program::Count); ++i)
+        names.push_back(gl::program(fluid::Program(i)));
+    for (int i = 0; i < int(scenes::Program::Count); ++i)
+        names.push_back(gl::program(scenes::Program(i)));
+    ASSERT_EQ(names.size(), 9u);
+    for (unsigned name : names) {
+        EXPECT_NE(name, 0u);
+        EXPECT_TRUE(testgl::linked(name)) << name;
     }
-}
-
-TEST_F(DriverGL, ProgramTableReportsABrokenShaderAndSkipsAbsentOnes) {
-    const char* red = "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }";
-    const char* time = "void main() { gl_FragColor = vec4(0.0, gl_Color.x * 1000.0, 0.0, 1.0); }";
-    const char* broken = "void main() { gl_FragColor = undefined_thing; }";
-    const char* const sources[driver::kRoleCount] = {red,     nullptr, broken,  nullptr, nullptr,
-                                                     nullptr, time,    nullptr, nullptr};
-    testing::internal::CaptureStderr();
-    driver::buildPrograms(sources);
-    const std::string report = testing::internal::GetCapturedStderr();
-
-    const unsigned display = driver::program(driver::Role::Display);
-    const unsigned divergence = driver::program(driver::Role::Divergence);
-    const unsigned chart = driver::program(driver::Role::Chart);
-    EXPECT_TRUE(linked(display));
-    EXPECT_TRUE(linked(chart));
-    EXPECT_NE(display, chart);
-    EXPECT_NE(divergence, 0u); // kept, though it does not link
-    EXPECT_FALSE(linked(divergence));
-    EXPECT_NE(report.find("divergence"), std::string::npos) << report;
-    EXPECT_EQ(report.find("display"), std::string::npos) << report;
-    EXPECT_EQ(driver::program(driver::Role::Cube), 0u);
-
-    // The scene pass hands the program the scene-local time; with no program it draws nothing.
-    driver::scenePass(chart, 50); // 50/65535 x 1000 = 0.763 -> 195
-    EXPECT_EQ(testgl::pixelAt(960, 540)[1], 195);
-    clear();
-    driver::scenePass(driver::program(driver::Role::Cube), 50);
-    EXPECT_TRUE(frameIsBlack());
-
-    driver::buildPrograms(); // the intro's own table again for the other tests
+    EXPECT_EQ(std::set<unsigned>(names.begin(), names.end()).size(), names.size());
 }
 
 } // namespace

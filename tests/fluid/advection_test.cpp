@@ -3,7 +3,6 @@
 // obstacle rule at the source, the emitter discs and the bottom band.
 #include "fluid_gl.h"
 
-#include "fluid/fields.h"
 #include "fluid/pass.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 
 namespace {
 
+using fluidtest::bandColour;
 using fluidtest::Rect;
 using fluidtest::Texel;
 
@@ -58,20 +58,16 @@ float borderHeat(int redByte) {
     return redByte % 3 == 2 ? -0.01f + 0.02f * rn(b) : 0.0f;
 }
 
-float bandColour(std::uint16_t frameCounter, float factor) {
-    return 0.7f + 0.5f * std::sin(1000.0f * (frameCounter / 65535.0f) * factor);
-}
-
 // Draws the advection with pass 0 into velocity[1] from velocity[0], with pass 1 into dye[1]
 // from dye[0] traced by velocity[0], and returns the pixel.
 Texel advect(int pass, std::uint16_t frameCounter, int x, int y) {
-    const fluid::Fields& f = fluid::fields();
+    const fluid::Fields& f = fluid::state().fields;
     const unsigned data = pass == 0 ? f.velocityField[0] : f.dyeField[0];
     const unsigned target = pass == 0 ? f.velocityField[1] : f.dyeField[1];
     fluid::bindFluidFramebuffer();
     fluid::drawFieldPass(
         {target,
-         driver::Role::Advection,
+         fluid::Program::Advection,
          {{{"Velocities", f.velocityField[0]}, {"Data", data}, {"Obstacles", f.obstacleField}}},
          pass},
         frameCounter);
@@ -82,7 +78,7 @@ using Advection = fluidtest::FieldTest<AdvectionCase>;
 
 TEST_P(Advection, WritesTheRulesValue) {
     const AdvectionCase& c = GetParam();
-    const fluid::Fields& f = fluid::fields();
+    const fluid::Fields& f = fluid::state().fields;
     for (const Fill& fill : c.fills)
         fluidtest::fill(fill.field == Field::Velocity ? f.velocityField[0] : f.dyeField[0],
                         fill.rect, fill.value);
@@ -166,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Advection, ::testing::ValuesIn(cases()), fluidte
 // Every red byte at once, one per row of the left column: only the bytes that leave 2 when
 // divided by 3 give the border heat, whatever the velocity field held there.
 TEST_F(Advection, BorderHeatFollowsTheRedByte) {
-    const fluid::Fields& f = fluid::fields();
+    const fluid::Fields& f = fluid::state().fields;
     fluidtest::fill(f.velocityField[0], {0, 0, 20, 256}, {3, 3, 3, 0});
     for (int red = 0; red < 256; ++red)
         fluidtest::fillObstacle({0, red, 1, 1}, red);
@@ -182,7 +178,7 @@ TEST_F(Advection, BorderHeatFollowsTheRedByte) {
 
 // With the discs swung 80 pixels (s above 65) every disc lies past its cell's left edge.
 TEST_F(Advection, NoEmitterPixelWhenSwungPast65) {
-    const fluid::Fields& f = fluid::fields();
+    const fluid::Fields& f = fluid::state().fields;
     auto heatedPixels = [&](std::uint16_t frameCounter) {
         advect(0, frameCounter, 0, 0);
         const std::vector<float> rgba = fluidtest::region(f.velocityField[1], {0, 20, 1920, 30});

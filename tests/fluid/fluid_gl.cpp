@@ -2,12 +2,10 @@
 // fluid framebuffer and texture unit 0, so a test binds what it draws with afterwards.
 #include "fluid_gl.h"
 
-#include "driver/glprocs.h"
-#include "driver/programs.h"
 #include "fluid/fields.h"
 #include "fluid/pass.h"
-#include "fluid/shaders.h"
-#include "scenes/shaders.h"
+#include "gl/procs.h"
+#include "scenes/scenes.h"
 #include "support/gl_context.h"
 
 #include <cmath>
@@ -15,12 +13,6 @@
 
 namespace fluidtest {
 namespace {
-
-// The roles the fluid draws with, and nothing that only costs compile time.
-driver::ProgramSources kFluidSources = {
-    display_frag,  advection_frag, divergence_frag, pressure_frag, gradient_frag,
-    buoyancy_frag, nullptr,        lettering_frag,  nullptr,
-};
 
 void upload(unsigned texture, Rect rect, GLenum format, GLenum type, const void* data) {
     gl::ActiveTexture(GL_TEXTURE0);
@@ -32,22 +24,13 @@ void upload(unsigned texture, Rect rect, GLenum format, GLenum type, const void*
 } // namespace
 
 void openFluidGL() {
-    static const bool open = [] {
-        testgl::ensureContext();
-        gl::loadGL();
-        driver::buildPrograms(kFluidSources);
-        return true;
-    }();
-    (void)open;
+    static bool open = false;
     testgl::ensureContext();
-}
-
-void createFieldsOnce() {
-    static const bool created = [] {
-        fluid::createFields();
-        return true;
-    }();
-    (void)created;
+    if (open) return;
+    fluid::buildPrograms();
+    scenes::buildPrograms();
+    fluid::init();
+    open = true;
 }
 
 void fill(unsigned texture, Rect rect, Texel value) {
@@ -68,20 +51,13 @@ void fillObstacle(Rect rect, int red) {
     std::vector<std::uint8_t> data(std::size_t(rect.w) * rect.h * 3, 0);
     for (std::size_t i = 0; i < data.size(); i += 3)
         data[i] = static_cast<std::uint8_t>(red);
-    upload(fluid::fields().obstacleField, rect, GL_RGB, GL_UNSIGNED_BYTE, data.data());
+    upload(fluid::state().fields.obstacleField, rect, GL_RGB, GL_UNSIGNED_BYTE, data.data());
 }
 
 void zeroFields() {
-    const fluid::Fields& f = fluid::fields();
     gl::ActiveTexture(GL_TEXTURE0);
-    for (int i = 0; i < 2; ++i) {
-        fluid::defineField(f.velocityField[i], fluid::kVelocityFormat);
-        fluid::defineField(f.dyeField[i], fluid::kDyeFormat);
-        fluid::defineField(f.pressureField[i], fluid::kPressureFormat);
-    }
-    fluid::defineField(f.buoyantVelocityField, fluid::kBuoyantVelocityFormat);
-    fluid::defineField(f.divergenceField, fluid::kDivergenceFormat);
-    fluid::defineField(f.obstacleField, fluid::kObstacleFormat);
+    fluid::zeroFloatFields();
+    fluid::defineField(fluid::state().fields.obstacleField, fluid::kObstacleFormat);
 }
 
 std::vector<float> region(unsigned texture, Rect rect) {
@@ -95,6 +71,23 @@ std::vector<float> region(unsigned texture, Rect rect) {
 Texel texel(unsigned texture, int x, int y) {
     const std::vector<float> rgba = region(texture, {x, y, 1, 1});
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+std::array<unsigned, 8> floatFields() {
+    const fluid::Fields& f = fluid::state().fields;
+    return {f.velocityField[0], f.velocityField[1], f.dyeField[0],          f.dyeField[1],
+            f.pressureField[0], f.pressureField[1], f.buoyantVelocityField, f.divergenceField};
+}
+
+int nonZero(const std::vector<float>& rgba) {
+    int count = 0;
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        count += i % 4 != 3 && rgba[i] != 0.0f;
+    return count;
+}
+
+float bandColour(std::uint32_t frameCounter, float factor) {
+    return 0.7f + 0.5f * std::sin(1000.0f * (frameCounter / 65535.0f) * factor);
 }
 
 bool near(float actual, float expected) {

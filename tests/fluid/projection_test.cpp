@@ -3,7 +3,6 @@
 // first iteration's factor, the gradient's scale, the clamps and the display's identity.
 #include "fluid_gl.h"
 
-#include "fluid/fields.h"
 #include "fluid/pass.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@
 
 namespace {
 
-using driver::Role;
+using fluid::Program;
 using fluidtest::Rect;
 using fluidtest::Texel;
 
@@ -39,7 +38,7 @@ struct Fill {
 
 struct PassCase {
     const char* name;
-    Role role;
+    Program program;
     int pass;
     std::vector<Fill> fills; // over the whole window
     std::vector<Rect> obstacles;
@@ -52,49 +51,39 @@ void PrintTo(const PassCase& c, std::ostream* os) {
 }
 
 unsigned texture(Field field) {
-    const fluid::Fields& f = fluid::fields();
-    switch (field) {
-    case Field::Velocity:
-        return f.velocityField[0];
-    case Field::Dye:
-        return f.dyeField[0];
-    case Field::Buoyant:
-        return f.buoyantVelocityField;
-    case Field::Pressure:
-        return f.pressureField[0];
-    case Field::Divergence:
-        return f.divergenceField;
-    }
-    return 0;
+    const fluid::Fields& f = fluid::state().fields;
+    const unsigned textures[] = {f.velocityField[0], f.dyeField[0], f.buoyantVelocityField,
+                                 f.pressureField[0], f.divergenceField}; // in the order of Field
+    return textures[int(field)];
 }
 
 // Each program wired as the step wires it.
-fluid::FieldPass wiring(Role role, int pass) {
-    const fluid::Fields& f = fluid::fields();
-    switch (role) {
-    case Role::Buoyancy:
+fluid::FieldPass wiring(Program program, int pass) {
+    const fluid::Fields& f = fluid::state().fields;
+    switch (program) {
+    case Program::Buoyancy:
         return {f.buoyantVelocityField,
-                role,
+                program,
                 {{{"Data", f.velocityField[0]}, {"Color", f.dyeField[0]}, {}}}};
-    case Role::Divergence:
+    case Program::Divergence:
         return {f.divergenceField,
-                role,
+                program,
                 {{{"Velocity", f.buoyantVelocityField}, {}, {"Obstacles", f.obstacleField}}}};
-    case Role::Pressure:
+    case Program::Pressure:
         return {f.pressureField[1],
-                role,
+                program,
                 {{{"Pressure", f.pressureField[0]},
                   {"Divergence", f.divergenceField},
                   {"Obstacles", f.obstacleField}}},
                 pass};
-    case Role::Gradient:
+    case Program::Gradient:
         return {f.velocityField[0],
-                role,
+                program,
                 {{{"Velocity", f.buoyantVelocityField},
                   {"Pressure", f.pressureField[0]},
                   {"Obstacles", f.obstacleField}}}};
     default:
-        return {f.dyeField[1], Role::Display, {{{"Color", f.dyeField[0]}, {}, {}}}};
+        return {f.dyeField[1], Program::Display, {{{"Color", f.dyeField[0]}, {}, {}}}};
     }
 }
 
@@ -107,7 +96,7 @@ TEST_P(FluidPass, WritesTheRulesValue) {
     for (const Rect& obstacle : c.obstacles)
         fluidtest::fillObstacle(obstacle, 255);
 
-    const fluid::FieldPass pass = wiring(c.role, c.pass);
+    const fluid::FieldPass pass = wiring(c.program, c.pass);
     fluid::bindFluidFramebuffer();
     fluid::drawFieldPass(pass, 100);
     const Texel out = fluidtest::texel(pass.target, c.x, c.y);
@@ -126,68 +115,68 @@ std::vector<PassCase> cases() {
     const Content risingEast = [](int x, int) { return Texel{float(x), 0, 0, 0}; };
     const Content risingNorth = [](int, int y) { return Texel{float(y), 0, 0, 0}; };
     return {
-        {"HeatLifts", Role::Buoyancy, kNone,
+        {"HeatLifts", Program::Buoyancy, kNone,
          {{Field::Velocity, uniform(0.5f, 0, 0.01f)}}, {}, 960, 540, {0.5f, 0.04f}},
-        {"InkWeighsAgainstHeat", Role::Buoyancy, kNone,
+        {"InkWeighsAgainstHeat", Program::Buoyancy, kNone,
          {{Field::Velocity, uniform(0.5f, 0, 0.01f)}, {Field::Dye, uniform(1, 1, 1)}}, {},
          960, 540, {0.5f, 0.025f}},
-        {"NoHeatNoForce", Role::Buoyancy, kNone,
+        {"NoHeatNoForce", Program::Buoyancy, kNone,
          {{Field::Velocity, uniform(0.5f, 0.25f, 0)}, {Field::Dye, uniform(1, 1, 1)}}, {},
          960, 540, {0.5f, 0.25f}},
 
-        {"UniformFlowInside", Role::Divergence, kNone,
+        {"UniformFlowInside", Program::Divergence, kNone,
          {{Field::Buoyant, uniform(1)}}, {}, 960, 540, {0}},
-        {"WestWallInColumn1", Role::Divergence, kNone,
+        {"WestWallInColumn1", Program::Divergence, kNone,
          {{Field::Buoyant, uniform(1)}}, {}, 1, 540, {0.004f}},
-        {"ObstacleIsAWall", Role::Divergence, kNone,
+        {"ObstacleIsAWall", Program::Divergence, kNone,
          {{Field::Buoyant, uniform(1)}}, {kEastOfMiddle}, 960, 540, {-0.004f}},
-        {"TopRowsHaveWalls", Role::Divergence, kNone,
+        {"TopRowsHaveWalls", Program::Divergence, kNone,
          {{Field::Buoyant, uniform(0, 1)}}, {}, 960, 1078, {-0.004f}},
-        {"BelowTheTopWall", Role::Divergence, kNone,
+        {"BelowTheTopWall", Program::Divergence, kNone,
          {{Field::Buoyant, uniform(0, 1)}}, {}, 960, 1077, {0}},
-        {"DivergenceClampsHigh", Role::Divergence, kNone,
+        {"DivergenceClampsHigh", Program::Divergence, kNone,
          {{Field::Buoyant, split(-30000, 30000)}}, {}, 960, 540, {10000}},
-        {"DivergenceClampsLow", Role::Divergence, kNone,
+        {"DivergenceClampsLow", Program::Divergence, kNone,
          {{Field::Buoyant, split(30000, -30000)}}, {}, 960, 540, {-10000}},
 
-        {"FirstIterationScales", Role::Pressure, 0,
+        {"FirstIterationScales", Program::Pressure, 0,
          {{Field::Pressure, uniform(2)}}, {}, 960, 540, {1.7f}},
-        {"FirstIterationScalesAtWall", Role::Pressure, 0,
+        {"FirstIterationScalesAtWall", Program::Pressure, 0,
          {{Field::Pressure, uniform(2)}}, {}, 0, 540, {1.7f}},
-        {"FirstIterationScalesAtObstacle", Role::Pressure, 0,
+        {"FirstIterationScalesAtObstacle", Program::Pressure, 0,
          {{Field::Pressure, uniform(2)}}, {kEastOfMiddle}, 960, 540, {1.7f}},
-        {"LaterIterationKeeps", Role::Pressure, 7,
+        {"LaterIterationKeeps", Program::Pressure, 7,
          {{Field::Pressure, uniform(2)}}, {}, 960, 540, {2}},
-        {"LaterIterationKeepsAtWall", Role::Pressure, 7,
+        {"LaterIterationKeepsAtWall", Program::Pressure, 7,
          {{Field::Pressure, uniform(2)}}, {}, 0, 540, {2}},
         // Column 1: west is a wall, so (1 + 2)/2; east 3, north and south 2.
-        {"WallNeighbourMeetsCentreHalfway", Role::Pressure, 1,
+        {"WallNeighbourMeetsCentreHalfway", Program::Pressure, 1,
          {{Field::Pressure, [](int x, int) { return Texel{float(x + 1), 0, 0, 0}; }}}, {},
          1, 540, {(1.5f + 3 + 2 + 2) / 4}},
-        {"DivergenceDrivesPressure", Role::Pressure, 1,
+        {"DivergenceDrivesPressure", Program::Pressure, 1,
          {{Field::Divergence, uniform(1)}}, {}, 960, 540, {-1.5625f * 0.25f}},
-        {"PressureClampsHigh", Role::Pressure, 1,
+        {"PressureClampsHigh", Program::Pressure, 1,
          {{Field::Pressure, uniform(20000)}}, {}, 960, 540, {10000}},
-        {"PressureClampsLow", Role::Pressure, 1,
+        {"PressureClampsLow", Program::Pressure, 1,
          {{Field::Divergence, uniform(60000)}}, {}, 960, 540, {-10000}},
 
-        {"UniformPressureKeepsVelocity", Role::Gradient, kNone,
+        {"UniformPressureKeepsVelocity", Program::Gradient, kNone,
          {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, uniform(3)}}, {},
          960, 540, {0.5f, -0.25f}},
-        {"PressureRisingEast", Role::Gradient, kNone,
+        {"PressureRisingEast", Program::Gradient, kNone,
          {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingEast}}, {},
          960, 540, {0.5f - 1.6f, -0.25f}},
-        {"PressureRisingNorth", Role::Gradient, kNone,
+        {"PressureRisingNorth", Program::Gradient, kNone,
          {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingNorth}}, {},
          960, 540, {0.5f, -0.25f - 1.6f}},
-        {"GradientIgnoresObstacles", Role::Gradient, kNone,
+        {"GradientIgnoresObstacles", Program::Gradient, kNone,
          {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingEast}},
          {kEastOfMiddle}, 960, 540, {0.5f - 1.6f, -0.25f}},
         // Column 0's west neighbour is its own texel: half the difference of the interior.
-        {"GradientAtEdgeReadsOwnTexel", Role::Gradient, kNone,
+        {"GradientAtEdgeReadsOwnTexel", Program::Gradient, kNone,
          {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingEast}}, {},
          0, 540, {0.5f - 0.8f, -0.25f}},
-        {"GradientClamps", Role::Gradient, kNone,
+        {"GradientClamps", Program::Gradient, kNone,
          {{Field::Buoyant, uniform(20000, -20000)}}, {}, 960, 540, {10000, -10000}},
     };
 }
@@ -203,10 +192,10 @@ TEST_F(FluidPass, DisplayReproducesItsInputPixelForPixel) {
         return Texel{float((x * 31 + y * 17) % 64) / 63, float((x * 5 + y * 29) % 32) / 31,
                      float((x * 7 + y * 13) % 256) / 255, 0};
     };
-    const fluid::Fields& f = fluid::fields();
+    const fluid::Fields& f = fluid::state().fields;
     fluidtest::fill(f.dyeField[0], {0, 0, 1920, 1080}, pattern);
     fluid::bindFluidFramebuffer();
-    fluid::drawFieldPass(wiring(Role::Display, kNone), 100);
+    fluid::drawFieldPass(wiring(Program::Display, kNone), 100);
     const std::vector<float> in = fluidtest::region(f.dyeField[0], {0, 0, 1920, 1080});
     const std::vector<float> out = fluidtest::region(f.dyeField[1], {0, 0, 1920, 1080});
     int differing = 0;

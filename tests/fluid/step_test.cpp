@@ -1,21 +1,23 @@
 // The fluid step's bookkeeping: the ping-pong of the pairs from the zero fields on, the final
 // pressure in pressure[0] and read by the gradient, the heat kept through the masked gradient
-// pass, the display of dye plus lettering, and the state left behind.
+// pass, the display of dye plus lettering, the state left behind, and the reset that makes the
+// next step the first again.
 #include "fluid_gl.h"
 
-#include "driver/glprocs.h"
-#include "fluid/fields.h"
 #include "fluid/fluid.h"
 #include "fluid/pass.h"
-#include "fluid/step.h"
+#include "gl/procs.h"
 #include "platform/platform.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,40 +26,39 @@ using fluidtest::Texel;
 // A pixel of the bottom band, away from the discs.
 constexpr int kBandX = 1000, kBandY = 10;
 
-float bandColour(std::uint32_t frameCounter, float factor) {
-    return 0.7f + 0.5f * std::sin(1000.0f * (frameCounter / 65535.0f) * factor);
-}
-
 void expectBandDye(const Texel& dye, std::uint32_t frameCounter) {
+    using fluidtest::bandColour;
     EXPECT_TRUE(fluidtest::near(dye[0], bandColour(frameCounter, 1.6f))) << dye[0];
     EXPECT_TRUE(fluidtest::near(dye[1], bandColour(frameCounter, 1.0f))) << dye[1];
     EXPECT_TRUE(fluidtest::near(dye[2], bandColour(frameCounter, 0.7f))) << dye[2];
 }
 
+const fluid::Counters& counters() {
+    return fluid::state().counters;
+}
+
+// Every test starts from the state just after init.
 class FluidStep : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        fluidtest::openFluidGL();
-        fluid::init();
-    }
+    static void SetUpTestSuite() { fluidtest::openFluidGL(); }
+    void SetUp() override { fluid::reset(); }
 };
 
-// Runs first: the counters start at zero with the process.
 TEST_F(FluidStep, FirstStepsPingPongFromTheZeroFields) {
-    const fluid::Fields& f = fluid::fields();
-    ASSERT_EQ(fluid::stepCounters().frameCounter, 0u);
+    const fluid::Fields& f = fluid::state().fields;
+    ASSERT_EQ(counters().frameCounter, 0u);
 
     fluid::step();
-    EXPECT_EQ(fluid::stepCounters().frameCounter, 1u);
-    EXPECT_EQ(fluid::stepCounters().pingPongIndex, 1);
+    EXPECT_EQ(counters().frameCounter, 1u);
+    EXPECT_EQ(counters().pingPongIndex, 1);
     EXPECT_EQ(fluidtest::texel(f.velocityField[0], kBandX, kBandY)[2], 0.0f);
     EXPECT_EQ(fluidtest::texel(f.dyeField[0], kBandX, kBandY)[0], 0.0f);
     EXPECT_TRUE(fluidtest::near(fluidtest::texel(f.velocityField[1], kBandX, kBandY)[2], 0.00999f));
     expectBandDye(fluidtest::texel(f.dyeField[1], kBandX, kBandY), 1);
 
     fluid::step();
-    EXPECT_EQ(fluid::stepCounters().frameCounter, 2u);
-    EXPECT_EQ(fluid::stepCounters().pingPongIndex, 0);
+    EXPECT_EQ(counters().frameCounter, 2u);
+    EXPECT_EQ(counters().pingPongIndex, 0);
     EXPECT_TRUE(fluidtest::near(fluidtest::texel(f.velocityField[0], kBandX, kBandY)[2], 0.00999f));
     expectBandDye(fluidtest::texel(f.dyeField[0], kBandX, kBandY), 2);
     expectBandDye(fluidtest::texel(f.dyeField[1], kBandX, kBandY), 1);
@@ -68,8 +69,8 @@ TEST_F(FluidStep, FirstStepsPingPongFromTheZeroFields) {
 // the gradient of pressure[0] taken from the buoyant velocity, with the heat left alone.
 TEST_F(FluidStep, FinalPressureLandsInPressure0AndFeedsTheGradient) {
     fluid::step();
-    const fluid::Fields& f = fluid::fields();
-    const unsigned velocity = f.velocityField[fluid::stepCounters().pingPongIndex];
+    const fluid::Fields& f = fluid::state().fields;
+    const unsigned velocity = f.velocityField[counters().pingPongIndex];
     const int x = kBandX, y = 20;
 
     const auto pressure = [&](int dx, int dy) {
@@ -85,7 +86,7 @@ TEST_F(FluidStep, FinalPressureLandsInPressure0AndFeedsTheGradient) {
     // One more iteration from pressure[1] into scratch space reproduces pressure[0].
     fluid::bindFluidFramebuffer();
     fluid::drawFieldPass({f.buoyantVelocityField,
-                          driver::Role::Pressure,
+                          fluid::Program::Pressure,
                           {{{"Pressure", f.pressureField[1]},
                             {"Divergence", f.divergenceField},
                             {"Obstacles", f.obstacleField}}},
@@ -98,8 +99,9 @@ TEST_F(FluidStep, FinalPressureLandsInPressure0AndFeedsTheGradient) {
 // The lettering is added to the dye on screen, saturating; the band shows its dye.
 TEST_F(FluidStep, ScreenShowsTheDyeWithTheLetteringAdded) {
     fluid::step();
-    const fluid::Fields& f = fluid::fields();
-    const unsigned dye = f.dyeField[fluid::stepCounters().pingPongIndex];
+    fluid::display();
+    const fluid::Fields& f = fluid::state().fields;
+    const unsigned dye = f.dyeField[counters().pingPongIndex];
     const std::vector<float> row = fluidtest::region(f.obstacleField, {0, 540, 1920, 1});
     int letterX = 0;
     while (letterX < 1920 && row[letterX * 4] == 0.0f)
@@ -118,8 +120,26 @@ TEST_F(FluidStep, ScreenShowsTheDyeWithTheLetteringAdded) {
     }
 }
 
+// The step alone draws nothing on the window and hands it back for the display.
+TEST_F(FluidStep, StepAloneLeavesTheWindowUntouchedAndBound) {
+    testgl::clearTo(10, 20, 30);
+    fluid::step();
+    GLint framebuffer = -1, program = -1;
+    GLboolean mask[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(framebuffer, GLint(platform::screenFramebuffer()));
+    EXPECT_EQ(program, 0);
+    EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+    for (const auto& [x, y] : {std::pair{0, 0}, {kBandX, kBandY}, {960, 540}, {1919, 1079}})
+        EXPECT_EQ(testgl::pixelAt(x, y), (std::array<std::uint8_t, 3>{10, 20, 30}));
+}
+
+// A step and its display, as a frame draws them.
 TEST_F(FluidStep, LeavesTheSharedStateAsItFoundIt) {
     fluid::step();
+    fluid::display();
     GLint framebuffer = -1, program = -1, activeTexture = 0, source = 0, destination = 0;
     GLint viewport[4] = {};
     GLboolean mask[4] = {};
@@ -142,6 +162,30 @@ TEST_F(FluidStep, LeavesTheSharedStateAsItFoundIt) {
     EXPECT_EQ(viewport[1], 0);
     EXPECT_EQ(viewport[2], 1920);
     EXPECT_EQ(viewport[3], 1080);
+}
+
+// After steps have filled every field, a reset zeroes them and the counters, so the next step
+// writes exactly what a first step writes.
+TEST_F(FluidStep, ResetMakesTheNextStepTheFirstAgain) {
+    const fluid::Fields& f = fluid::state().fields;
+    const fluidtest::Rect all{0, 0, 1920, 1080};
+    fluid::step();
+    const std::vector<float> firstVelocity = fluidtest::region(f.velocityField[1], all);
+    const std::vector<float> firstDye = fluidtest::region(f.dyeField[1], all);
+    fluid::step();
+    const unsigned obstacles = f.obstacleField;
+    const std::vector<float> lettering = fluidtest::region(obstacles, all);
+
+    fluid::reset();
+    EXPECT_EQ(counters().frameCounter, 0u);
+    EXPECT_EQ(counters().pingPongIndex, 0);
+    for (unsigned texture : fluidtest::floatFields())
+        EXPECT_EQ(fluidtest::nonZero(fluidtest::region(texture, all)), 0) << texture;
+    EXPECT_TRUE(fluidtest::region(obstacles, all) == lettering); // the bake is kept
+
+    fluid::step();
+    EXPECT_TRUE(fluidtest::region(f.velocityField[1], all) == firstVelocity);
+    EXPECT_TRUE(fluidtest::region(f.dyeField[1], all) == firstDye);
 }
 
 } // namespace

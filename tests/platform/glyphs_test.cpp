@@ -1,6 +1,6 @@
 // Caption glyph lists: 128 lists from the caption face's substitute, each a filled glyph on the
 // baseline in em units followed by its advance, so a run of lists sets a line left to right.
-#include "driver/gl.h"
+#include "gl/gl.h"
 #include "platform/platform.h"
 #include "platform/sdl/glyphs.h"
 #include "support/gl_context.h"

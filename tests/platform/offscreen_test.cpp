@@ -1,6 +1,6 @@
 // The offscreen screen: a compatibility context able to run separable fragment programs, and
 // fixed-function drawing that lands where GL coordinates say (bottom-left origin).
-#include "driver/gl.h"
+#include "gl/gl.h"
 #include "platform/platform.h"
 #include "support/gl_context.h"
 

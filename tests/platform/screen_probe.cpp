@@ -1,7 +1,7 @@
 // A fullscreen run for the screen test: opens the screen, draws a picture whose quadrants tell
 // orientation and scaling apart (blue ground, red lower left, green upper right) frame after
 // frame, and ends with code 0 on Esc, or 3 when no Esc came within 30 s.
-#include "driver/gl.h"
+#include "gl/gl.h"
 #include "platform/platform.h"
 
 #include <cstdio>

@@ -1,7 +1,6 @@
 // The greets chart probed at chart coordinates: the axes' grey and its fringe, the discs' colours
 // and heights as the vertical scale grows, and each disc's first frame.
-#include "scene_render.h"
-#include "scenes/shaders.h"
+#include "scenes_gl.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +46,10 @@ std::string show(const Rgb& c) {
 
 class Chart : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        scenetest::ensureGL();
-        program = scenetest::buildProgram(chart_frag);
-    }
-
     static void drawAt(int localTime) {
-        scenetest::ensureGL();
-        scenetest::clearTo(90, 90, 90);
-        scenetest::drawScene(program, localTime);
+        scenetest::ensureScenes();
+        testgl::clearTo(90, 90, 90);
+        scenes::scenePass(scenes::Program::Chart, localTime);
     }
 
     static Rgb at(double qx, double qy) { return testgl::pixelAt(pixelX(qx), pixelY(qy)); }
@@ -71,8 +65,6 @@ class Chart : public ::testing::Test {
             EXPECT_TRUE(got[0] == got[2] && got[0] <= 200) << "d " << distance << show(got);
         }
     }
-
-    static inline unsigned program = 0;
 };
 
 TEST_F(Chart, AxesAreGreyWithAFringeThatIsBlackFromDistance0_01) {

@@ -1,8 +1,7 @@
 // The path-traced cube: one full frame drawn once per process and shared (it costs seconds on a
 // software rasteriser), checked for coverage, repeatability and the diagonal colour fringes; an
 // early frame drawn only in small scissored blocks into a float target.
-#include "scene_render.h"
-#include "scenes/shaders.h"
+#include "scenes_gl.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +19,13 @@ constexpr int kLocalTime = 667; // timeline value 23000
 
 class Cube : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        scenetest::ensureGL();
-        program = scenetest::buildProgram(cube_frag);
-        frame = new std::vector<std::uint8_t>(draw(20, 40, 60));
-    }
+    static void SetUpTestSuite() { frame = new std::vector<std::uint8_t>(draw(20, 40, 60)); }
     static void TearDownTestSuite() { delete frame; }
 
     static std::vector<std::uint8_t> draw(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        scenetest::ensureGL();
-        scenetest::clearTo(r, g, b);
-        scenetest::drawScene(program, kLocalTime);
+        scenetest::ensureScenes();
+        testgl::clearTo(r, g, b);
+        scenes::scenePass(scenes::Program::Cube, kLocalTime);
         return testgl::readRGB();
     }
 
@@ -59,7 +54,6 @@ class Cube : public ::testing::Test {
 
     static int at(int x, int y, int c) { return (*frame)[(std::size_t(y) * kWidth + x) * 3 + c]; }
 
-    static inline unsigned program = 0;
     static inline std::vector<std::uint8_t>* frame = nullptr;
 };
 
@@ -85,7 +79,7 @@ TEST_F(Cube, RedAndBlueShowThePictureDisplacedDiagonallyAgainstGreen) {
 TEST_F(Cube, EarlyFrameWithNegativeSampleTimesIsFinite) {
     constexpr int kBlock = 16;
     const std::vector<float> blocks =
-        scenetest::drawFloatBlocks(program, 1,
+        scenetest::drawFloatBlocks(scenes::Program::Cube, 1,
                                    {{0, 0},
                                     {kWidth - kBlock, 0},
                                     {kWidth / 2, kHeight / 2},

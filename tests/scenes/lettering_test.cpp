@@ -1,7 +1,6 @@
 // The stroke lettering drawn alone as the obstacle bake draws it (time channel 0): black and
 // finite away from the letters, the lit letters in the middle, the same picture every time.
-#include "scene_render.h"
-#include "scenes/shaders.h"
+#include "scenes_gl.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +17,17 @@ using testgl::kWidth;
 
 class Lettering : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        scenetest::ensureGL();
-        program = scenetest::buildProgram(lettering_frag);
-        frame = new std::vector<std::uint8_t>(draw(128));
-    }
+    static void SetUpTestSuite() { frame = new std::vector<std::uint8_t>(draw(128)); }
     static void TearDownTestSuite() { delete frame; }
 
     // The picture over a screen cleared to grey level `clear`, bottom row first.
     static std::vector<std::uint8_t> draw(std::uint8_t clear) {
-        scenetest::ensureGL();
-        scenetest::clearTo(clear, clear, clear);
-        scenetest::drawScene(program, 0);
+        scenetest::ensureScenes();
+        testgl::clearTo(clear, clear, clear);
+        scenes::scenePass(scenes::Program::Lettering, 0);
         return testgl::readRGB();
     }
 
-    static inline unsigned program = 0;
     static inline std::vector<std::uint8_t>* frame = nullptr; // drawn once, over grey
 };
 
@@ -66,7 +60,7 @@ TEST_F(Lettering, EveryPixelIsWrittenTheSameEachTime) {
 TEST_F(Lettering, FarCornersAreExactlyBlackBeforeClamping) {
     constexpr int kBlock = 4;
     const std::vector<float> corners = scenetest::drawFloatBlocks(
-        program, 0,
+        scenes::Program::Lettering, 0,
         {{0, 0}, {kWidth - kBlock, 0}, {0, kHeight - kBlock}, {kWidth - kBlock, kHeight - kBlock}},
         kBlock);
     for (float value : corners)

@@ -1,33 +1,35 @@
 // The tests' headless context: the offscreen SDL driver (Mesa's software rasteriser through
-// EGL), opened once per process through the platform seam.
+// EGL), opened once per process through the platform seam, with the GL entry points fetched.
 #include "gl_context.h"
 
-#include "driver/gl.h"
+#include "gl/procs.h"
 #include "platform/platform.h"
 
 #include <cstdlib>
 
 namespace testgl {
-namespace {
-
-void bindScreen() {
-    using BindFramebuffer = void(APIENTRY*)(GLenum, GLuint);
-    static const auto bind =
-        reinterpret_cast<BindFramebuffer>(platform::glProc("glBindFramebuffer"));
-    if (bind) bind(GL_FRAMEBUFFER, platform::screenFramebuffer());
-}
-
-} // namespace
 
 void ensureContext() {
     static bool open = false;
     if (!open) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         platform::openOffscreen();
+        gl::load();
         open = true;
     }
-    bindScreen();
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
     glViewport(0, 0, kWidth, kHeight);
+}
+
+void clearTo(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool linked(unsigned program) {
+    GLint status = GL_FALSE;
+    gl::GetProgramiv(program, GL_LINK_STATUS, &status);
+    return status == GL_TRUE;
 }
 
 std::array<std::uint8_t, 3> pixelAt(int x, int y) {

@@ -1,19 +1,18 @@
-// The fluid step, one call per pass. Each pair's textures are named by their role in the step:
-// `previous` holds the last step's result, `next` is written now.
-#include "fluid/step.h"
-
-#include "driver/glprocs.h"
-#include "fluid/fields.h"
+// The fluid's state and the procedures over it; the step one call per pass. Each pair's textures
+// are named by their role in the step: `previous` holds the last step's result, `next` is
+// written now.
 #include "fluid/fluid.h"
+
+#include "fluid/fields.h"
 #include "fluid/pass.h"
+#include "gl/procs.h"
+#include "gl/program.h"
 #include "platform/platform.h"
 
 namespace fluid {
 namespace {
 
-using driver::Role;
-
-StepCounters counters;
+State theState;
 
 struct Pair {
     unsigned previous;
@@ -22,18 +21,19 @@ struct Pair {
 
 // Successive steps see the index 1, 0, 1, 0, ... and the counter 1, 2, 3, ...
 void advanceCounters() {
+    Counters& counters = theState.counters;
     counters.pingPongIndex -= 1;
     if (counters.pingPongIndex < 0) counters.pingPongIndex = 1;
     counters.frameCounter += 1;
 }
 
 Pair pairOf(const unsigned (&textures)[2]) {
-    const int index = counters.pingPongIndex;
+    const int index = theState.counters.pingPongIndex;
     return {textures[1 - index], textures[index]};
 }
 
 std::uint16_t timeChannel() {
-    return static_cast<std::uint16_t>(counters.frameCounter);
+    return static_cast<std::uint16_t>(theState.counters.frameCounter);
 }
 
 constexpr int kAdvectVelocity = 0; // velocity and heat, traced by themselves
@@ -42,25 +42,25 @@ constexpr int kAdvectDye = 1;
 // Both advections trace with last step's velocity, not the one just produced.
 void advect(const Pair& field, int pass, const Pair& velocity) {
     drawFieldPass({field.next,
-                   Role::Advection,
+                   Program::Advection,
                    {{{"Velocities", velocity.previous},
                      {"Data", field.previous},
-                     {"Obstacles", fields().obstacleField}}},
+                     {"Obstacles", theState.fields.obstacleField}}},
                    pass},
                   timeChannel());
 }
 
 void applyBuoyancy(const Pair& velocity, const Pair& dye) {
-    drawFieldPass({fields().buoyantVelocityField,
-                   Role::Buoyancy,
+    drawFieldPass({theState.fields.buoyantVelocityField,
+                   Program::Buoyancy,
                    {{{"Data", velocity.next}, {"Color", dye.next}, {}}}},
                   timeChannel());
 }
 
 void computeDivergence() {
-    const Fields& f = fields();
+    const Fields& f = theState.fields;
     drawFieldPass({f.divergenceField,
-                   Role::Divergence,
+                   Program::Divergence,
                    {{{"Velocity", f.buoyantVelocityField}, {}, {"Obstacles", f.obstacleField}}}},
                   timeChannel());
 }
@@ -68,17 +68,17 @@ void computeDivergence() {
 // Jacobi iterations ping-ponging between the two pressure textures. The first starts from last
 // step's final pressure; the count is even, so the final pressure lands in pressureField[0].
 void relaxPressure() {
-    const Fields& f = fields();
+    const Fields& f = theState.fields;
     unsigned m = 0;
-    const unsigned program = driver::program(Role::Pressure);
-    gl::UseProgram(program);
-    setUniform(program, "Pressure", 0);
-    setUniform(program, "Divergence", 1);
-    setUniform(program, "Obstacles", 2);
+    const unsigned pressure = gl::program(Program::Pressure);
+    gl::UseProgram(pressure);
+    setUniform(pressure, "Pressure", 0);
+    setUniform(pressure, "Divergence", 1);
+    setUniform(pressure, "Obstacles", 2);
     bindOnUnit(2, f.obstacleField);
     glColor3us(timeChannel(), 0, 0);
     for (int i = 0; i < kPressureIterations; ++i) {
-        setUniform(program, "Pass", i);
+        setUniform(pressure, "Pass", i);
         attachTarget(f.pressureField[m ^ 1]);
         bindOnUnit(0, f.pressureField[m]);
         bindOnUnit(1, f.divergenceField);
@@ -89,10 +89,10 @@ void relaxPressure() {
 
 // Writes velocity only: the blue channel keeps the heat that the advection wrote.
 void subtractGradient(const Pair& velocity) {
-    const Fields& f = fields();
+    const Fields& f = theState.fields;
     glColorMask(GL_TRUE, GL_TRUE, GL_FALSE, GL_FALSE);
     drawFieldPass({velocity.next,
-                   Role::Gradient,
+                   Program::Gradient,
                    {{{"Velocity", f.buoyantVelocityField},
                      {"Pressure", f.pressureField[0]},
                      {"Obstacles", f.obstacleField}}}},
@@ -100,31 +100,31 @@ void subtractGradient(const Pair& velocity) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// The dye replaces the window's picture; the lettering is added on top, saturating.
-void display(const Pair& dye) {
+void bindWindow() {
     gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
-    const unsigned program = driver::program(Role::Display);
-    gl::UseProgram(program);
-    bindOnUnit(0, dye.next);
-    setUniform(program, "Color", 0);
-    drawFullScreen();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    bindOnUnit(0, fields().obstacleField);
-    drawFullScreen();
-    glDisable(GL_BLEND);
-    gl::UseProgram(0);
 }
 
 } // namespace
 
-const StepCounters& stepCounters() {
-    return counters;
+const State& state() {
+    return theState;
+}
+
+void init() {
+    createFields(theState);
+    checkFieldsRenderable();
+    bakeObstacles();
+}
+
+void reset() {
+    theState.counters = {};
+    gl::ActiveTexture(GL_TEXTURE0);
+    zeroFloatFields();
 }
 
 void step() {
     advanceCounters();
-    const Fields& f = fields();
+    const Fields& f = theState.fields;
     const Pair velocity = pairOf(f.velocityField);
     const Pair dye = pairOf(f.dyeField);
 
@@ -135,7 +135,24 @@ void step() {
     computeDivergence();
     relaxPressure();
     subtractGradient(velocity);
-    display(dye);
+    bindWindow();
+    gl::UseProgram(0);
+}
+
+// The dye replaces the window's picture; the lettering is added on top, saturating.
+void display() {
+    bindWindow();
+    const unsigned displayProgram = gl::program(Program::Display);
+    gl::UseProgram(displayProgram);
+    bindOnUnit(0, pairOf(theState.fields.dyeField).next);
+    setUniform(displayProgram, "Color", 0);
+    drawFullScreen();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    bindOnUnit(0, theState.fields.obstacleField);
+    drawFullScreen();
+    glDisable(GL_BLEND);
+    gl::UseProgram(0);
 }
 
 } // namespace fluid
