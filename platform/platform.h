@@ -45,7 +45,8 @@ void peekEvents();
 bool escapePressed();
 
 // Starts playing `frames` interleaved 16-bit stereo frames at 44,100 Hz once, from the first
-// frame, and returns at once. The buffer must outlive the process. No device: no sound.
+// frame, and returns as soon as the device has taken that frame, so that a clock started next
+// runs with the song. The buffer must outlive the process. No device: no sound.
 void playOnce(const std::int16_t* samples, std::uint32_t frames);
 
 // Ends the process at once with `code`. Nothing is stopped or released first; a backend may
