@@ -9,6 +9,7 @@
 #include "synth/songdata.h"
 #include "synth/wforms.h"
 
+#include <system_error>
 #include <thread>
 
 namespace synth {
@@ -42,9 +43,14 @@ void genMus() {
 
 void genMusReference() {
     buildWaveTables();
-    std::thread left(genChannel, 0);
+    std::thread left;
+    try {
+        left = std::thread(genChannel, 0);
+    } catch (const std::system_error&) {
+        genChannel(0); // no second thread to be had: the channels one after the other
+    }
     genChannel(2);
-    left.join();
+    if (left.joinable()) left.join();
 }
 
 } // namespace synth
