@@ -55,14 +55,15 @@ std::string OutputFile::claimFolder(const std::string& path) {
     while (name.size() > 1 && name.back() == '/')
         name.pop_back();
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(name, ec);
+    const fs::file_status status = fs::symlink_status(name, ec); // not_found when missing
     if (fs::exists(status) && !fs::is_directory(status))
         return cannotWrite(path, "it is not a folder");
     if (fs::is_directory(status) && !fs::is_empty(name, ec))
         return cannotWrite(path, "the folder is not empty");
-    const fs::path parent = fs::path(name).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    if (ec) return cannotWrite(path, ec.message());
+    if (const fs::path parent = fs::path(name).parent_path(); !parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) return cannotWrite(path, ec.message());
+    }
     std::string pattern = name + ".part-XXXXXX";
     if (!mkdtemp(pattern.data())) return cannotWrite(path, std::strerror(errno));
     partial_ = pattern;

@@ -1,6 +1,7 @@
 // The capture tool's command line: every mistake gets a named error, the usage and a non-zero
 // exit; an unwritable output fails at once, naming the path, and writes nothing; --audio writes
 // the whole song as a 16-bit stereo WAV, past a planted link and with no thread to spare.
+#include "scratch_dir.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
@@ -66,15 +67,7 @@ TEST(CaptureCommandLine, MistakesNameTheProblemAndShowTheUsage) {
     }
 }
 
-class CaptureFiles : public testing::Test {
-  protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvaxen-cli-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class CaptureFiles : public ScratchDir {};
 
 TEST_F(CaptureFiles, UnwritableOutputsFailAtOnceNamingThePath) {
     std::ofstream(dir / "file") << "not a directory";

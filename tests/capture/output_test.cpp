@@ -2,6 +2,7 @@
 // committed, whole; an abandoned one leaves nothing; a link planted where the writer works, or
 // under the final name, is never written through; a folder for a sequence must be new or empty.
 #include "capture/output.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,13 +24,8 @@ std::string contents(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Outputs : public testing::Test {
+class Outputs : public ScratchDir {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvaxen-output-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::vector<std::string> names() const {
         std::vector<std::string> all;
         for (const auto& e : fs::directory_iterator(dir))
@@ -37,7 +33,6 @@ class Outputs : public testing::Test {
         std::sort(all.begin(), all.end());
         return all;
     }
-    fs::path dir;
 };
 
 TEST_F(Outputs, FileAppearsOnlyWhenCommittedAndAbandonedOnesLeaveNothing) {

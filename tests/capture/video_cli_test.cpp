@@ -3,6 +3,7 @@
 // and song asked for; Ctrl-C or SIGTERM during a capture leaves no file; a contact sheet has one
 // tile per still.
 #include "film_probe.h"
+#include "scratch_dir.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,12 @@ std::vector<std::string> entries(const fs::path& dir) {
     return names;
 }
 
-class CaptureOutputs : public testing::Test {
+class CaptureOutputs : public ScratchDir {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvaxen-video-cli-" + std::to_string(getpid()));
+        ScratchDir::SetUp();
         fs::create_directories(tmp());
     }
-    void TearDown() override { fs::remove_all(dir); }
     fs::path tmp() const { return dir / "tmp"; }
     // The arguments with every {D} replaced by the test's directory.
     std::string in(std::string args) const {
@@ -48,7 +48,6 @@ class CaptureOutputs : public testing::Test {
             args.replace(at, 3, dir.string());
         return args;
     }
-    fs::path dir;
 };
 
 TEST_F(CaptureOutputs, MistakesFailClearlyAndLeaveNothingBehind) {
