@@ -1,7 +1,8 @@
-// Claimed outputs. mkstemp and mkdtemp make private entries; they get the mode any new file or
+// Claimed outputs. mkostemp and mkdtemp make private entries; they get the mode any new file or
 // folder would have, so that a committed output looks as if written directly.
 #include "capture/output.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ std::string OutputFile::claimFile(const std::string& path) {
     path_ = path;
     if (const std::string problem = outputProblem(path); !problem.empty()) return problem;
     std::string pattern = path + ".part-XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC); // not for the encoder to inherit
     if (fd < 0) return cannotWrite(path, std::strerror(errno));
     partial_ = pattern;
     fchmod(fd, usualMode(0666));
