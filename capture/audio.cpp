@@ -2,6 +2,8 @@
 // note of every instrument, as stored, as mono float WAVs for auditioning. Each output file is
 // opened before any rendering, so an unwritable path fails at once.
 #include "capture/capture.h"
+#include "capture/interrupt.h"
+#include "capture/output.h"
 #include "capture/wav.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
@@ -14,11 +16,6 @@ namespace capture {
 namespace {
 
 constexpr int kSampleRate = 44100;
-
-int failWith(const std::string& message) {
-    std::fprintf(stderr, "tarvaxen-capture: %s\n", message.c_str());
-    return 1;
-}
 
 struct NotesOutput {
     std::filesystem::path channelDir;
@@ -33,7 +30,7 @@ std::filesystem::path notePath(const std::filesystem::path& dir, int instrument,
 
 bool writeInstrumentNotes(const synth::RenderedNotes& notes, void* context) {
     NotesOutput& out = *static_cast<NotesOutput*>(context);
-    for (int s = 0; s < notes.count; ++s) {
+    for (int s = 0; s < notes.count && interruptSignal() == 0; ++s) {
         const std::size_t length = notes.slots[s + 1] - notes.slots[s];
         WavFile wav;
         if (!wav.open(notePath(out.channelDir, notes.instrument, s).string(),
@@ -43,7 +40,7 @@ bool writeInstrumentNotes(const synth::RenderedNotes& notes, void* context) {
             return false;
         }
     }
-    return true;
+    return interruptSignal() == 0;
 }
 
 } // namespace
@@ -51,10 +48,10 @@ bool writeInstrumentNotes(const synth::RenderedNotes& notes, void* context) {
 int writeSongWav(const std::string& path) {
     WavFile wav;
     if (!wav.open(path, {WavSamples::Pcm16, 2, kSampleRate}, synth::kMusFrames))
-        return failWith(wav.error());
+        return fail(wav.error());
     synth::genMus();
-    if (!wav.write(synth::MusBuf, 2 * synth::kMusFrames) || !wav.commit())
-        return failWith(wav.error());
+    if (interruptSignal() != 0) return interrupted(path);
+    if (!wav.write(synth::MusBuf, 2 * synth::kMusFrames) || !wav.commit()) return fail(wav.error());
     return 0;
 }
 
@@ -64,9 +61,9 @@ int writeRenderedNotes(const std::string& dir) {
         NotesOutput out{std::filesystem::path(dir) / (offset == 0 ? "left" : "right"), {}};
         std::error_code ec;
         std::filesystem::create_directories(out.channelDir, ec);
-        if (ec) return failWith("cannot create " + out.channelDir.string() + ": " + ec.message());
+        if (ec) return fail("cannot create " + out.channelDir.string() + ": " + ec.message());
         if (!synth::genChannelObserved(offset, writeInstrumentNotes, &out))
-            return failWith(out.error);
+            return out.error.empty() ? interrupted("the rest of " + dir) : fail(out.error);
     }
     return 0;
 }

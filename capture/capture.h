@@ -1,6 +1,8 @@
 // The capture tool's modes: each renders part of the intro to files without a screen and
-// returns the process exit code (0 on success). A mode that fails writes one clear line to
-// stderr and leaves no partial file under the final name.
+// returns the process exit code (0 on success). Each claims its output before any rendering
+// (output.h). A mode that fails writes one clear line to stderr and returns 1; one that an
+// InterruptScope saw interrupted stops at the next frame and returns 128 + the signal; neither
+// leaves a partial file under a final name.
 #pragma once
 
 #include <string>
@@ -17,7 +19,8 @@ int writeRenderedNotes(const std::string& dir);
 // run as if frames came at `fps`.
 int writeFrame(int t, int fps, const std::string& path);
 
-// Frames at a fixed rate from t0 to t1 as a numbered PNG sequence in dir.
+// Frames at a fixed rate from t0 to t1 as a numbered PNG sequence in dir, which must be missing
+// or empty: it holds the whole sequence of one run, or nothing.
 int writeFrames(const std::string& dir, int fps, int t0, int t1);
 
 // A film of frames t0..t1 at fps with the song under it, through the ffmpeg program: H.264 and

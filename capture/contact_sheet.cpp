@@ -5,10 +5,11 @@
 #include "capture/contact_sheet.h"
 
 #include "capture/capture.h"
+#include "capture/interrupt.h"
+#include "capture/output.h"
 #include "capture/png.h"
 #include "capture/progress.h"
 #include "capture/sequence.h"
-#include "capture/video.h"
 #include "driver/frame.h"
 #include "gl/procs.h"
 #include "driver/timeline.h"
@@ -67,13 +68,14 @@ int tileY(int index) {
 }
 
 // Walks the stills in order with the fluid replay between them, calling draw(t) for every frame
-// to draw and still(index) after each still's frame. Returns the number of frames drawn.
+// to draw and still(index) after each still's frame; stops after a still when a signal asks the
+// capture to stop. Returns the number of frames drawn.
 template <typename Draw, typename Still>
 long walkStills(const std::vector<int>& stills, int fps, Draw draw, Still still) {
     const int fluidStart = driver::globalWindow(driver::Scene::Fluid).first;
     const int fluidEnd = driver::globalWindow(driver::Scene::Fluid).last;
     long stepped = 0, drawn = 0; // fluid steps so far, counted as replay frames
-    for (std::size_t i = 0; i < stills.size(); ++i) {
+    for (std::size_t i = 0; i < stills.size() && interruptSignal() == 0; ++i) {
         const int t = stills[i];
         const bool inFluid = t >= fluidStart && t <= fluidEnd;
         for (const long before = fluidReplayFrames(t, fps); inFluid && stepped < before;
@@ -132,10 +134,8 @@ void placeStill(Picture& sheet, int index, const std::uint8_t* frameBottomFirst,
 }
 
 int writeContactSheet(const std::string& path, int every, int fps, int t0, int t1) {
-    if (const std::string problem = outputProblem(path); !problem.empty()) {
-        std::fprintf(stderr, "tarvaxen-capture: %s\n", problem.c_str());
-        return 1;
-    }
+    OutputFile out;
+    if (const std::string problem = out.claimFile(path); !problem.empty()) return fail(problem);
     const std::vector<int> stills = stillTimes(t0, t1, every);
     Picture sheet = emptySheet(static_cast<int>(stills.size()));
     std::vector<std::uint8_t> frame(3 * static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
@@ -154,11 +154,10 @@ int writeContactSheet(const std::string& path, int every, int fps, int t0, int t
             glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
             placeStill(sheet, index, frame.data(), stills[index]);
         });
+    if (interruptSignal() != 0) return interrupted(path);
     const std::string error =
-        writePng(path, sheet.width, sheet.height, sheet.rgb.data(), RowOrder::TopFirst);
-    if (error.empty()) return 0;
-    std::fprintf(stderr, "tarvaxen-capture: %s\n", error.c_str());
-    return 1;
+        writePng(out, sheet.width, sheet.height, sheet.rgb.data(), RowOrder::TopFirst);
+    return error.empty() ? 0 : fail(error);
 }
 
 } // namespace capture

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 extern char** environ;
 
@@ -29,6 +31,12 @@ constexpr int kPipeBytes = 1 << 20; // a few wake-ups per frame instead of a hun
 
 std::string videoSize(const EncoderJob& job) {
     return std::to_string(job.width) + "x" + std::to_string(job.height);
+}
+
+// A file for ffmpeg by its absolute name: a plain name such as "pipe:1.mkv" would otherwise be
+// taken for one of its protocols.
+std::string fileArgument(const std::string& path) {
+    return "file:" + std::filesystem::absolute(path).string();
 }
 
 // Cuts the song to the film's stretch by sample number, exactly, and starts it at time 0.
@@ -67,7 +75,7 @@ std::vector<std::string> encoderCommand(const EncoderJob& job) {
         "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", videoSize(job), "-framerate",
         std::to_string(job.fps), "-i", "pipe:0",
         // input 1: the song
-        "-i", job.songWav, "-map", "0:v:0", "-map", "1:a:0",
+        "-i", fileArgument(job.songWav), "-map", "0:v:0", "-map", "1:a:0",
         // BT.709 as players assume for HD, limited range, 4:2:0 for every player
         "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-c:v", "libx264",
         "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p", "-colorspace", "bt709",
@@ -78,7 +86,7 @@ std::vector<std::string> encoderCommand(const EncoderJob& job) {
         // the index first, so that a player can start before the whole file has arrived
         argv.insert(argv.end(), {"-movflags", "+faststart"});
     }
-    argv.insert(argv.end(), {"-f", job.container, job.output});
+    argv.insert(argv.end(), {"-f", job.container, fileArgument(job.output)});
     return argv;
 }
 
@@ -95,12 +103,15 @@ std::string containerFor(const std::string& path) {
 std::string findProgram(const std::string& name) {
     if (name.find('/') != std::string::npos) return isExecutableFile(name) ? name : "";
     const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    const std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     for (std::size_t begin = 0; begin <= dirs.size();) {
         std::size_t end = dirs.find(':', begin);
         if (end == std::string::npos) end = dirs.size();
-        const std::string dir = end > begin ? dirs.substr(begin, end - begin) : ".";
-        if (isExecutableFile(dir + "/" + name)) return dir + "/" + name;
+        const std::string dir = dirs.substr(begin, end - begin);
+        // An empty or relative entry names a directory by the working one, where any program may
+        // lie: such entries are skipped, not read as ".". (posix_spawnp would search them.)
+        if (!dir.empty() && dir.front() == '/' && isExecutableFile(dir + "/" + name))
+            return dir + "/" + name;
         begin = end + 1;
     }
     return "";
@@ -112,9 +123,21 @@ Encoder::~Encoder() {
 }
 
 std::string Encoder::start(const std::vector<std::string>& argv, std::size_t rowBytes, int rows) {
+    rowBytes_ = rowBytes;
+    rows_ = rows;
+    rowList_.resize(static_cast<std::size_t>(rows));
+    // The writer first: it waits for frames, and a system out of threads then stops the film
+    // before any program runs.
+    try {
+        writer_ = std::thread(&Encoder::writeFrames, this);
+    } catch (const std::system_error& e) {
+        return std::string("cannot start the film writer thread: ") + e.what();
+    }
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        stopWriter();
         return std::string("cannot make a pipe: ") + std::strerror(errno);
+    }
     fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes); // a smaller pipe only costs wake-ups
 
     posix_spawn_file_actions_t actions;
@@ -143,13 +166,10 @@ std::string Encoder::start(const std::vector<std::string>& argv, std::size_t row
     if (error != 0) {
         child_ = -1;
         close(fds[1]);
+        stopWriter();
         return "cannot start " + argv[0] + ": " + std::strerror(error);
     }
     pipe_ = fds[1];
-    rowBytes_ = rowBytes;
-    rows_ = rows;
-    rowList_.resize(static_cast<std::size_t>(rows));
-    writer_ = std::thread(&Encoder::writeFrames, this);
     return "";
 }
 

@@ -37,7 +37,8 @@ std::vector<std::string> encoderCommand(const EncoderJob& job);
 // The container for a file name: matroska for .mkv, mov for .mov, otherwise mp4.
 std::string containerFor(const std::string& path);
 
-// The full path of an executable `name` on PATH, or "" when there is none.
+// The full path of an executable `name` in an absolute directory of PATH, or "" when there is
+// none; a name with a slash is taken as it is.
 std::string findProgram(const std::string& name);
 
 class Encoder {

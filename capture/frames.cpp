@@ -1,7 +1,11 @@
 // The capture tool's frame modes: the intro's frames drawn offscreen by the same drawFrame as
 // the intro and written as PNG files. A frame inside the stateful fluid window first replays
 // the frames before it at the tool's frame rate, so the fluid has run as many steps as it would.
+// A sequence is written into a folder of its own beside the target and renamed onto it when
+// complete, so the target holds a whole sequence of one run or nothing.
 #include "capture/capture.h"
+#include "capture/interrupt.h"
+#include "capture/output.h"
 #include "capture/png.h"
 #include "capture/progress.h"
 #include "capture/sequence.h"
@@ -9,16 +13,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
 namespace capture {
 
 namespace {
-
-int fail(const std::string& reason) {
-    std::fprintf(stderr, "tarvaxen-capture: %s\n", reason.c_str());
-    return 1;
-}
 
 std::string framePath(const std::string& dir, long k) {
     char name[32];
@@ -29,29 +27,35 @@ std::string framePath(const std::string& dir, long k) {
 } // namespace
 
 int writeFrame(int t, int fps, const std::string& path) {
+    OutputFile out;
+    if (const std::string problem = out.claimFile(path); !problem.empty()) return fail(problem);
     openGraphics();
     replayFluidBefore(t, fps);
-    driver::drawFrame(t);
-    const std::string error = writeScreenPng(path);
+    if (interruptSignal() == 0) driver::drawFrame(t);
+    if (interruptSignal() != 0) return interrupted(path);
+    const std::string error = writeScreenPng(out);
     return error.empty() ? 0 : fail(error);
 }
 
 int writeFrames(const std::string& dir, int fps, int t0, int t1) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return fail("cannot create " + dir + ": " + ec.message());
+    OutputFile folder;
+    if (const std::string problem = folder.claimFolder(dir); !problem.empty()) return fail(problem);
     const long total = frameCount(fps, t0, t1);
 
     openGraphics();
     Progress progress(fluidReplayFrames(t0, fps) + total);
     replayFluidBefore(t0, fps, &progress);
-    for (long k = 0; k < total; ++k) {
+    for (long k = 0; k < total && interruptSignal() == 0; ++k) {
         driver::drawFrame(frameTime(k, fps, t0));
-        const std::string error = writeScreenPng(framePath(dir, k));
-        if (!error.empty()) return fail(error);
+        OutputFile frame;
+        std::string error = frame.claimFile(framePath(folder.partial(), k));
+        if (error.empty()) error = writeScreenPng(frame);
+        if (!error.empty()) return fail(error + "; " + dir + " not written");
         progress.advance();
     }
-    return 0;
+    if (interruptSignal() != 0) return interrupted(dir);
+    const std::string error = folder.commit();
+    return error.empty() ? 0 : fail(error);
 }
 
 } // namespace capture

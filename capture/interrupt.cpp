@@ -2,6 +2,8 @@
 // it next looks.
 #include "capture/interrupt.h"
 
+#include <cstdio>
+
 namespace capture {
 
 namespace {
@@ -32,7 +34,8 @@ const volatile std::sig_atomic_t& interruptSignal() {
     return caught;
 }
 
-int interruptedExitCode() {
+int interrupted(const std::string& path) {
+    std::fprintf(stderr, "\ntarvaxen-capture: interrupted; %s not written\n", path.c_str());
     return 128 + caught;
 }
 

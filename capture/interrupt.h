@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <string>
 
 namespace capture {
 
@@ -22,7 +23,8 @@ class InterruptScope {
 // The signal that asked the capture to stop, or 0.
 const volatile std::sig_atomic_t& interruptSignal();
 
-// The exit code for a capture ended by that signal: 128 + its number, as shells report it.
-int interruptedExitCode();
+// Reports on stderr that the capture was interrupted and `path` not written, and returns the
+// exit code for a capture ended by the signal: 128 + its number, as shells report it.
+int interrupted(const std::string& path);
 
 } // namespace capture

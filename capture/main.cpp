@@ -1,6 +1,8 @@
 // tarvaxen-capture: renders the intro's song and frames to files, without a screen.
-// Parses the command line, checks it, and hands over to exactly one mode (capture.h).
+// Parses the command line, checks it, and hands over to exactly one mode (capture.h), with
+// SIGINT and SIGTERM turned into a stop the modes look for.
 #include "capture/capture.h"
+#include "capture/interrupt.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +14,17 @@ constexpr int kSheetEvery = 1000;
 // step costs seconds without a GPU, and the fluid stills of a 60 fps replay take six times as
 // long for a picture of the same scene.
 constexpr int kSheetFps = 10;
+
+// Said after the options in the usage.
+constexpr const char* kOutputRules =
+    "Each output is written beside its final name and renamed onto it when complete: an error,\n"
+    "Ctrl-C or SIGTERM (which stop the capture at the next frame) leaves nothing under the name.\n"
+    "--frames writes the whole sequence into a new or empty folder.";
+
+// A path option's check: an empty path names nothing to write.
+const CLI::Validator
+    kPath([](std::string& path) { return path.empty() ? std::string("the path is empty") : ""; },
+          "", "PATH");
 
 struct Options {
     std::string audio, notes, frames, out, lettering, video, sheet;
@@ -28,28 +41,37 @@ int main(int argc, char** argv) {
     CLI::App app{"tarvaxen-capture: renders Tarvaxen's song and frames to files, no screen needed"};
     // Any mistake on the command line prints what went wrong and then the whole usage.
     app.failure_message(CLI::FailureMessage::help);
+    app.footer(kOutputRules);
     Options o;
     auto* modes = app.add_option_group("Modes", "exactly one of these");
     auto* audio = modes->add_option("--audio", o.audio, "the whole song as a 16-bit stereo WAV")
-                      ->type_name("FILE.wav");
+                      ->type_name("FILE.wav")
+                      ->check(kPath);
     auto* notes = modes->add_option("--notes", o.notes, "write every rendered note as float WAVs")
-                      ->type_name("DIR");
+                      ->type_name("DIR")
+                      ->check(kPath);
     auto* frame = modes->add_option("--frame", o.frame, "write the frame at timeline value T")
                       ->type_name("T")
                       ->check(CLI::Range(0, kTimelineEnd));
-    auto* frames =
-        modes->add_option("--frames", o.frames, "write a PNG sequence at --fps")->type_name("DIR");
+    auto* frames = modes->add_option("--frames", o.frames, "write a PNG sequence at --fps")
+                       ->type_name("DIR")
+                       ->check(kPath);
     auto* video =
         modes->add_option("--video", o.video, "a 1080p film with the song at --fps (ffmpeg)")
-            ->type_name("FILE.mp4");
+            ->type_name("FILE.mp4")
+            ->check(kPath);
     auto* sheet = modes
                       ->add_option("--contact-sheet", o.sheet,
                                    "labelled stills every --every units in one picture")
-                      ->type_name("FILE.png");
+                      ->type_name("FILE.png")
+                      ->check(kPath);
     auto* lettering =
         modes->add_option("--lettering", o.lettering, "write the baked lettering (obstacle field)")
-            ->type_name("FILE.png");
-    auto* out = app.add_option("--out", o.out, "the PNG file for --frame")->type_name("FILE.png");
+            ->type_name("FILE.png")
+            ->check(kPath);
+    auto* out = app.add_option("--out", o.out, "the PNG file for --frame")
+                    ->type_name("FILE.png")
+                    ->check(kPath);
     auto* fps = app.add_option("--fps", o.fps,
                                "frames per second of captured time, 1 to 240 (default 60; the "
                                "contact sheet's fluid replay 10)")
@@ -80,8 +102,9 @@ int main(int argc, char** argv) {
         return app.exit(CLI::ValidationError(
             "--from", std::to_string(o.from) + " lies after --to " + std::to_string(o.to)));
 
-    if (!o.audio.empty()) return capture::writeSongWav(o.audio);
-    if (!o.notes.empty()) return capture::writeRenderedNotes(o.notes);
+    capture::InterruptScope interrupts;
+    if (*audio) return capture::writeSongWav(o.audio);
+    if (*notes) return capture::writeRenderedNotes(o.notes);
     if (*lettering) return capture::writeLettering(o.lettering);
     if (*frame) return capture::writeFrame(o.frame, o.fps, o.out);
     if (*video) return capture::writeVideo(o.video, o.fps, o.from, o.to);

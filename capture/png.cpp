@@ -7,8 +7,6 @@
 
 #include <png.h>
 
-#include <cstdio>
-
 namespace capture {
 
 namespace {
@@ -20,7 +18,7 @@ std::uint8_t screenPixels[kScreenWidth * kScreenHeight * 3];
 
 } // namespace
 
-std::string writePng(const std::string& path, int width, int height, const std::uint8_t* rgb,
+std::string writePng(OutputFile& file, int width, int height, const std::uint8_t* rgb,
                      RowOrder order) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -28,24 +26,21 @@ std::string writePng(const std::string& path, int width, int height, const std::
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
     const png_int_32 stride = 3 * width;
-    const std::string partial = path + ".part";
-    if (!png_image_write_to_file(&image, partial.c_str(), 0, rgb,
-                                 order == RowOrder::TopFirst ? stride : -stride, nullptr)) {
-        std::remove(partial.c_str());
-        return "cannot write " + path + ": " + image.message;
+    if (!file.stream() ||
+        !png_image_write_to_stdio(&image, file.stream(), 0, rgb,
+                                  order == RowOrder::TopFirst ? stride : -stride, nullptr)) {
+        const std::string error = "cannot write " + file.path() + ": " + image.message;
+        file.discard();
+        return error;
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return "cannot rename " + partial + " to " + path;
-    }
-    return "";
+    return file.commit();
 }
 
-std::string writeScreenPng(const std::string& path) {
+std::string writeScreenPng(OutputFile& file) {
     gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, screenPixels);
-    return writePng(path, kScreenWidth, kScreenHeight, screenPixels, RowOrder::BottomFirst);
+    return writePng(file, kScreenWidth, kScreenHeight, screenPixels, RowOrder::BottomFirst);
 }
 
 } // namespace capture

@@ -1,7 +1,9 @@
 // PNG files for the capture tool: 8-bit RGB, top row first in the file whatever the row order
-// in memory. A file is written under a temporary name and renamed when complete, so a failed
-// write leaves nothing under the final name. Errors come back as one line of text.
+// in memory. A picture is written into a claimed OutputFile and committed, so a failed write
+// leaves nothing under the final name. Errors come back as one line of text.
 #pragma once
+
+#include "capture/output.h"
 
 #include <cstdint>
 #include <string>
@@ -10,13 +12,13 @@ namespace capture {
 
 enum class RowOrder { TopFirst, BottomFirst };
 
-// Writes width x height RGB pixels (3 bytes each, rows packed) to path. Returns "" on success,
-// otherwise the reason.
-std::string writePng(const std::string& path, int width, int height, const std::uint8_t* rgb,
+// Writes width x height RGB pixels (3 bytes each, rows packed) into the claimed file and commits
+// it. Returns "" on success, otherwise the reason.
+std::string writePng(OutputFile& file, int width, int height, const std::uint8_t* rgb,
                      RowOrder order);
 
-// Reads back the 1920x1080 screen framebuffer (GL rows run bottom up) and writes it to path.
+// Reads back the 1920x1080 screen framebuffer (GL rows run bottom up) and writes it as above.
 // Needs a current context; returns "" on success, otherwise the reason.
-std::string writeScreenPng(const std::string& path);
+std::string writeScreenPng(OutputFile& file);
 
 } // namespace capture

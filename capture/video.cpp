@@ -1,12 +1,13 @@
 // The film: the song written once to a private WAV, ffmpeg started on a pipe, then each frame
 // drawn, read back asynchronously and handed to the encoder's writer while the next one draws.
-// The film is written under a unique partial name beside its destination and renamed when
+// The film is an OutputFile: ffmpeg writes it under the partial name, and it is renamed when
 // ffmpeg has finished it, so the final name only ever holds a whole film.
 #include "capture/video.h"
 
 #include "capture/capture.h"
 #include "capture/encoder.h"
 #include "capture/interrupt.h"
+#include "capture/output.h"
 #include "capture/progress.h"
 #include "capture/readback.h"
 #include "capture/sequence.h"
@@ -15,8 +16,6 @@
 #include "synth/synth.h"
 
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,16 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int fail(const std::string& reason) {
-    std::fprintf(stderr, "tarvaxen-capture: %s\n", reason.c_str());
-    return 1;
-}
-
-int interrupted(const std::string& path) {
-    std::fprintf(stderr, "\ntarvaxen-capture: interrupted; %s not written\n", path.c_str());
-    return interruptedExitCode();
-}
-
 // The partial film beside the destination and the private directory of the song WAV; both go
 // when the object does, unless the film has been committed.
 class FilmFiles {
@@ -48,23 +37,12 @@ class FilmFiles {
     FilmFiles(const FilmFiles&) = delete;
     FilmFiles& operator=(const FilmFiles&) = delete;
     ~FilmFiles() {
-        if (!partial_.empty() && !committed_) unlink(partial_.c_str());
         std::error_code ignored;
         if (!songDir_.empty()) fs::remove_all(songDir_, ignored);
     }
 
     std::string create(const std::string& path) {
-        path_ = path;
-        if (const std::string problem = outputProblem(path); !problem.empty()) return problem;
-        std::string pattern = path + ".part-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-        partial_ = pattern;
-        // mkstemp keeps the file private; the film gets the mode any new file would.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        close(fd);
+        if (const std::string problem = film_.claimFile(path); !problem.empty()) return problem;
         std::string dir = (fs::temp_directory_path() / "tarvaxen-capture-XXXXXX").string();
         if (!mkdtemp(dir.data()))
             return "cannot make a private directory: " + std::string(std::strerror(errno));
@@ -72,19 +50,14 @@ class FilmFiles {
         return "";
     }
 
-    std::string commit() {
-        if (std::rename(partial_.c_str(), path_.c_str()) != 0)
-            return "cannot rename " + partial_ + " to " + path_ + ": " + std::strerror(errno);
-        committed_ = true;
-        return "";
-    }
+    std::string commit() { return film_.commit(); }
 
-    const std::string& partial() const { return partial_; }
+    const std::string& partial() const { return film_.partial(); }
     std::string songWav() const { return songDir_ + "/song.wav"; }
 
   private:
-    std::string path_, partial_, songDir_;
-    bool committed_ = false;
+    OutputFile film_;
+    std::string songDir_;
 };
 
 // The song from its first frame up to the end of the film's stretch: ffmpeg cuts the start.
@@ -116,17 +89,6 @@ std::string feedFrames(Encoder& encoder, const FilmRequest& request, long frames
 }
 
 } // namespace
-
-std::string outputProblem(const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return "cannot write " + path + ": it is a directory";
-    const fs::path parent = fs::path(path).parent_path();
-    const fs::path dir = parent.empty() ? fs::path(".") : parent;
-    if (!fs::is_directory(dir, ec))
-        return "cannot write " + path + ": no directory " + dir.string();
-    if (access(dir.c_str(), W_OK) != 0) return "cannot write " + path + ": " + std::strerror(errno);
-    return "";
-}
 
 int exportFilm(const FilmRequest& request, void (*prepare)()) {
     InterruptScope interrupts;

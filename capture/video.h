@@ -1,6 +1,5 @@
-// The --video mode's film and the output checks the long-running modes share. exportFilm is the
-// whole export after the tool's checks: the benchmark calls it with the graphics already started
-// and the song already rendered.
+// The --video mode's film. exportFilm is the whole export after the tool's checks: the benchmark
+// calls it with the graphics already started and the song already rendered.
 #pragma once
 
 #include <string>
@@ -19,9 +18,5 @@ struct FilmRequest {
 // On success the partial file is renamed onto the path; on an error or SIGINT/SIGTERM nothing is
 // left behind. Returns the exit code: 0, 1 on an error, 128 + the signal when interrupted.
 int exportFilm(const FilmRequest& request, void (*prepare)());
-
-// Why a file could not be written at path (no such directory, a directory in the way, no
-// permission), or "" when it can.
-std::string outputProblem(const std::string& path);
 
 } // namespace capture

@@ -4,6 +4,7 @@
 #include "capture/wav.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -72,32 +73,23 @@ std::uint32_t sampleBits(float s) {
 
 } // namespace
 
-WavFile::~WavFile() {
-    if (!file_) return;
-    std::fclose(file_);
-    std::remove(temporary_.c_str());
-}
-
 bool WavFile::fail(const std::string& what) {
     error_ = "cannot write " + path_ + ": " + what;
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        std::remove(temporary_.c_str());
-    }
+    out_.discard();
     return false;
 }
 
 bool WavFile::open(const std::string& path, WavFormat format, std::size_t frames) {
     path_ = path;
-    temporary_ = path + ".part";
     format_ = format;
     const std::size_t frameBytes = bytesPerSample(format.samples) * format.channels;
     if (format.channels < 1 ||
         frames > (std::numeric_limits<std::uint32_t>::max() - 64) / frameBytes)
         return fail("too large for a WAV file");
-    file_ = std::fopen(temporary_.c_str(), "wb");
-    if (!file_) return fail(std::strerror(errno));
+    if (const std::string problem = out_.claimFile(path); !problem.empty()) {
+        error_ = problem;
+        return false;
+    }
     samplesLeft_ = frames * format.channels;
     const Bytes h = header(format, static_cast<std::uint32_t>(frames),
                            static_cast<std::uint32_t>(frames * frameBytes));
@@ -105,12 +97,12 @@ bool WavFile::open(const std::string& path, WavFormat format, std::size_t frames
 }
 
 bool WavFile::writeBytes(const unsigned char* bytes, std::size_t count) {
-    if (std::fwrite(bytes, 1, count, file_) != count) return fail(std::strerror(errno));
+    if (std::fwrite(bytes, 1, count, out_.stream()) != count) return fail(std::strerror(errno));
     return true;
 }
 
 template <typename Sample> bool WavFile::writeSamples(const Sample* samples, std::size_t count) {
-    if (!file_) return false;
+    if (!out_.stream()) return false;
     if (count > samplesLeft_) return fail("more samples than announced");
     samplesLeft_ -= count;
     unsigned char chunk[16384];
@@ -135,15 +127,11 @@ bool WavFile::write(const float* samples, std::size_t count) {
 }
 
 bool WavFile::commit() {
-    if (!file_) return false;
+    if (!out_.stream()) return false;
     if (samplesLeft_ != 0) return fail("fewer samples than announced");
-    if (std::fflush(file_) != 0 || std::ferror(file_)) return fail(std::strerror(errno));
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (std::fclose(file) != 0 || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        const std::string cause = std::strerror(errno);
-        std::remove(temporary_.c_str());
-        return fail(cause);
+    if (const std::string problem = out_.commit(); !problem.empty()) {
+        error_ = problem;
+        return false;
     }
     return true;
 }

@@ -1,12 +1,13 @@
 // A small RIFF WAVE writer: 16-bit PCM or 32-bit IEEE float samples, interleaved, little-endian
-// whatever the host. The file is written under a temporary name beside the target and renamed
-// over it only by commit(), so a failed or abandoned write leaves nothing under the final name.
+// whatever the host. The file is written as an OutputFile: under a fresh name beside the target,
+// renamed over it only by commit(), so a failed or abandoned write leaves nothing.
 // Not thread-safe per object; allocates only a small encoding buffer.
 #pragma once
 
+#include "capture/output.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace capture {
@@ -24,9 +25,8 @@ class WavFile {
     WavFile() = default;
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
-    ~WavFile(); // removes the temporary file unless committed
 
-    // Creates the temporary file and writes the header of a file of `frames` frames.
+    // Claims the file and writes the header of a file of `frames` frames.
     bool open(const std::string& path, WavFormat format, std::size_t frames);
     // Appends interleaved samples of the open format.
     bool write(const std::int16_t* samples, std::size_t count);
@@ -42,8 +42,8 @@ class WavFile {
     bool writeBytes(const unsigned char* bytes, std::size_t count);
     template <typename Sample> bool writeSamples(const Sample* samples, std::size_t count);
 
-    std::FILE* file_ = nullptr;
-    std::string path_, temporary_, error_;
+    OutputFile out_;
+    std::string path_, error_;
     WavFormat format_{};
     std::size_t samplesLeft_ = 0;
 };

@@ -11,7 +11,8 @@ namespace platform {
 
 // Switches the display to 1920x1080, opens the fullscreen window with a current
 // compatibility-profile GL context and hides the cursor. Stops the process through fatal()
-// when no usable GL context can be had; a refused mode change is not fatal.
+// when there is no display to show it on or no usable GL context can be had; a refused mode
+// change is not fatal.
 void openScreen();
 
 // Opens a 1920x1080 GL context without a screen (capture tool and tests, which are built on
@@ -46,11 +47,12 @@ void peekEvents();
 bool escapePressed();
 
 // Starts playing `frames` interleaved 16-bit stereo frames at 44,100 Hz once, from the first
-// frame, and returns at once. The buffer must outlive the process. No device: no sound.
+// frame, and returns as soon as the device has taken that frame, so that a clock started next
+// runs with the song. The buffer must outlive the process. No device: no sound.
 void playOnce(const std::int16_t* samples, std::uint32_t frames);
 
-// Ends the process at once with `code`. Nothing is stopped or released first; a backend may
-// put a switched display mode back.
+// Ends the process at once with `code`, waiting on no teardown. Nothing is stopped or released
+// first; output written so far is flushed, and a backend may put a switched display mode back.
 [[noreturn]] void endProcess(int code);
 
 // Reports one line to the user (stderr, or a message box where there is no console) and ends

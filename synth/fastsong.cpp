@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace synth {
@@ -143,10 +144,16 @@ template <class Task> void runParallel(int threads, int count, const Task& task)
     };
     std::thread pool[kMaxWorkers];
     const int extra = std::min(threads, count) - 1;
-    for (int w = 1; w <= extra; ++w)
-        pool[w] = std::thread(work, w);
+    int helpers = 0;
+    try {
+        for (; helpers < extra; ++helpers)
+            pool[helpers + 1] = std::thread(work, helpers + 1);
+    } catch (const std::system_error&) {
+        // The system has no thread to spare: tasks are claimed, not dealt, so the threads there
+        // are take the missing ones' share, down to the calling thread alone.
+    }
     work(0);
-    for (int w = 1; w <= extra; ++w)
+    for (int w = 1; w <= helpers; ++w)
         pool[w].join();
 }
 

@@ -1,14 +1,20 @@
 // The screen on SDL: a fullscreen 1920x1080 window, or an offscreen 1920x1080 surface, with a
 // current compatibility-profile GL context. A context that cannot run the intro's separable
-// fragment programs over fixed-function state stops the process with one line on stderr.
-// The display mode, when switched, is put back when the process ends (SDL_Quit).
+// fragment programs over fixed-function state stops the process with one line on stderr, and
+// so does a screen on a video driver that shows nothing (SDL falls back to one when there is
+// no display). The process ends without SDL's teardown, which can wait on the GL driver
+// indefinitely; a switched display mode is put back first.
 #include "backend.h"
 #include "platform/gl_screen.h"
 #include "platform/platform.h"
 
 #include <GL/gl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 namespace platform::sdl {
 Screen screen;
@@ -24,6 +30,13 @@ using glscreen::kHeight, glscreen::kWidth, sdl::screen;
     char line[512];
     std::snprintf(line, sizeof line, "%s: %s", what, SDL_GetError());
     fatal(line);
+}
+
+// SDL's video drivers that draw nowhere anyone can see.
+bool showsNothing(const char* driver) {
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, invisible) == 0) return true;
+    return false;
 }
 
 void initVideo(const char* driver) {
@@ -74,6 +87,14 @@ bool displayOffersFullHd() {
 
 void openScreen() {
     initVideo(nullptr);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "no display to show the intro on (SDL video driver %s): run it from a "
+                      "desktop session, or make a film with tarvaxen-capture --video tarvaxen.mp4",
+                      driver);
+        fatal(line);
+    }
     requestContext();
     SDL_DisplayMode desktop{};
     if (displayOffersFullHd() || SDL_GetDesktopDisplayMode(0, &desktop) != 0)
@@ -105,14 +126,17 @@ void present() {
 }
 
 void endProcess(int code) {
-    SDL_Quit();
-    std::exit(code);
+    // Leaving fullscreen restores the desktop's mode; it is a window-system call, no GL.
+    if (screen.window && (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                             SDL_WINDOW_FULLSCREEN)
+        SDL_SetWindowFullscreen(screen.window, 0);
+    std::fflush(nullptr);
+    _exit(code);
 }
 
 void fatal(const char* message) {
     std::fprintf(stderr, "%s\n", message);
-    SDL_Quit();
-    std::exit(1);
+    endProcess(1);
 }
 
 } // namespace platform

@@ -1,6 +1,9 @@
 // The capture tool's command line: every mistake gets a named error, the usage and a non-zero
 // exit; an unwritable output fails at once, naming the path, and writes nothing; --audio writes
-// the whole song as a 16-bit stereo WAV.
+// the whole song as a 16-bit stereo WAV, past a planted link and with no thread to spare.
+#include "scratch_dir.h"
+#include "tool_run.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +51,13 @@ TEST(CaptureCommandLine, MistakesNameTheProblemAndShowTheUsage) {
         {"--audio", "--audio"},
         {"--frames d --fps fast", "--fps"},
         {"--frame 5", "--frame requires --out"},
+        {"--audio ''", "--audio: the path is empty"},
+        {"--notes ''", "--notes: the path is empty"},
+        {"--frames ''", "--frames: the path is empty"},
+        {"--video ''", "--video: the path is empty"},
+        {"--contact-sheet ''", "--contact-sheet: the path is empty"},
+        {"--lettering ''", "--lettering: the path is empty"},
+        {"--frame 5 --out ''", "--out: the path is empty"},
     };
     for (const Case& c : cases) {
         const ToolRun run = capture(c.args);
@@ -55,15 +67,7 @@ TEST(CaptureCommandLine, MistakesNameTheProblemAndShowTheUsage) {
     }
 }
 
-class CaptureFiles : public testing::Test {
-  protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvaxen-cli-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class CaptureFiles : public ScratchDir {};
 
 TEST_F(CaptureFiles, UnwritableOutputsFailAtOnceNamingThePath) {
     std::ofstream(dir / "file") << "not a directory";
@@ -91,6 +95,36 @@ TEST_F(CaptureFiles, AudioWritesTheWholeSongAsStereoPcm) {
     EXPECT_EQ(header[24] | header[25] << 8 | header[26] << 16, 44100);
     EXPECT_EQ(header[34] | header[35] << 8, 16);          // bits per sample
     EXPECT_EQ(fs::directory_iterator(dir)->path(), song); // no temporary left
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(CaptureFiles, AudioWritesNothingThroughALinkPlantedBesideIt) {
+    std::ofstream(dir / "victim") << "precious";
+    fs::create_symlink(dir / "victim", dir / "song.wav.part");
+    const ToolRun run = capture("--audio " + (dir / "song.wav").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(contents(dir / "victim"), "precious");
+    EXPECT_EQ(fs::file_size(dir / "song.wav"), 44u + 6356992u * 4u);
+}
+
+// Song rendering spreads over threads; where the system has none to spare, the calling thread
+// renders the same song alone.
+TEST_F(CaptureFiles, AudioIsTheSameSongWithNoThreadToSpare) {
+    const std::vector<std::string> limited = toolrun::withoutSpareThreads();
+    if (limited.empty()) GTEST_SKIP() << "prlimit or setpriv is missing";
+    fs::permissions(dir, fs::perms::all); // the limited run may be another user's
+    const toolrun::Result usual = toolrun::run("--audio " + (dir / "usual.wav").string(), dir);
+    ASSERT_TRUE(toolrun::exitedWith(usual.status, 0)) << usual.output;
+    toolrun::Launch launch;
+    launch.under = limited;
+    const toolrun::Result alone =
+        toolrun::run("--audio " + (dir / "alone.wav").string(), dir, launch);
+    ASSERT_TRUE(toolrun::exitedWith(alone.status, 0)) << alone.output;
+    EXPECT_EQ(contents(dir / "alone.wav"), contents(dir / "usual.wav"));
 }
 
 } // namespace

@@ -42,6 +42,18 @@ Image readPng(const fs::path& path) {
     return out;
 }
 
+// Claims path and writes the picture into it, as the capture modes do.
+std::string writePngAt(const fs::path& path, int width, int height, const std::uint8_t* rgb,
+                       capture::RowOrder order) {
+    capture::OutputFile file;
+    const std::string problem = file.claimFile(path.string());
+    return problem.empty() ? capture::writePng(file, width, height, rgb, order) : problem;
+}
+
+std::vector<fs::path> entries(const fs::path& dir) {
+    return {fs::directory_iterator(dir), fs::directory_iterator()};
+}
+
 fs::path scratchDir() {
     const fs::path dir =
         fs::temp_directory_path() / ("tarvaxen_png_test_" + std::to_string(getpid()));
@@ -62,12 +74,12 @@ TEST(PngFile, TopRowComesFirstInTheFile) {
          {std::pair{capture::RowOrder::TopFirst, &topFirst},
           std::pair{capture::RowOrder::BottomFirst, &std::as_const(bottomFirst)}}) {
         const fs::path file = dir / "small.png";
-        ASSERT_EQ(capture::writePng(file, 2, 3, pixels->data(), order), "");
+        ASSERT_EQ(writePngAt(file, 2, 3, pixels->data(), order), "");
         const Image image = readPng(file);
         ASSERT_EQ(image.width, 2);
         ASSERT_EQ(image.height, 3);
         EXPECT_EQ(image.rgb, topFirst);
-        EXPECT_FALSE(fs::exists(dir / "small.png.part"));
+        EXPECT_EQ(entries(dir), std::vector<fs::path>{file}); // nothing else left
     }
     fs::remove_all(dir);
 }
@@ -76,13 +88,13 @@ TEST(PngFile, FailedWriteLeavesNothingBehind) {
     const fs::path dir = scratchDir();
     const std::uint8_t pixel[3] = {1, 2, 3};
     const std::string missing =
-        capture::writePng(dir / "no" / "such.png", 1, 1, pixel, capture::RowOrder::TopFirst);
+        writePngAt(dir / "no" / "such.png", 1, 1, pixel, capture::RowOrder::TopFirst);
     EXPECT_NE(missing.find("such.png"), std::string::npos) << missing;
     // A directory stands under the final name: the complete file cannot take its place.
     fs::create_directories(dir / "taken.png" / "inside");
-    EXPECT_NE(capture::writePng(dir / "taken.png", 1, 1, pixel, capture::RowOrder::TopFirst), "");
+    EXPECT_NE(writePngAt(dir / "taken.png", 1, 1, pixel, capture::RowOrder::TopFirst), "");
     EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
-    EXPECT_FALSE(fs::exists(dir / "taken.png.part"));
+    EXPECT_EQ(entries(dir), std::vector<fs::path>{dir / "taken.png"});
     fs::remove_all(dir);
 }
 
@@ -95,7 +107,9 @@ TEST(ScreenPng, AsymmetricPictureKeepsItsOrientation) {
     glColor3ub(0, 255, 0);
     glRectf(0.75f, -1.0f, 1.0f, -0.9f); // bottom right
     const fs::path dir = scratchDir();
-    ASSERT_EQ(capture::writeScreenPng(dir / "screen.png"), "");
+    capture::OutputFile file;
+    ASSERT_EQ(file.claimFile((dir / "screen.png").string()), "");
+    ASSERT_EQ(capture::writeScreenPng(file), "");
     const Image image = readPng(dir / "screen.png");
     ASSERT_EQ(image.width, 1920);
     ASSERT_EQ(image.height, 1080);

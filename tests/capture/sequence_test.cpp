@@ -64,21 +64,22 @@ std::string valueAfter(const std::vector<std::string>& argv, const std::string& 
 
 TEST(EncoderCommand, RawFramesInH264AndTheSongCutToTheSampleOut) {
     const capture::EncoderJob mp4{
-        "/usr/bin/ffmpeg", 1920, 1080, 30, "/tmp/d/song.wav", {79380, 123480},
-        "out.mp4.part-x",  "mp4"};
+        "/usr/bin/ffmpeg",   1920, 1080, 30, "/tmp/d/song.wav", {79380, 123480},
+        "/d/out.mp4.part-x", "mp4"};
     capture::EncoderJob mkv = mp4;
     mkv.container = "matroska";
     for (const capture::EncoderJob& job : {mp4, mkv}) {
         const std::vector<std::string> argv = capture::encoderCommand(job);
         ASSERT_FALSE(argv.empty());
         EXPECT_EQ(argv.front(), "/usr/bin/ffmpeg");
-        EXPECT_EQ(argv.back(), "out.mp4.part-x");
+        // Files named as files, so that no name is taken for a protocol of the program's.
+        EXPECT_EQ(argv.back(), "file:/d/out.mp4.part-x");
         EXPECT_EQ(valueAfter(argv, "-f"), "rawvideo"); // the first -f is the frames' format
         EXPECT_EQ(valueAfter(argv, "-pixel_format"), "rgb24");
         EXPECT_EQ(valueAfter(argv, "-video_size"), "1920x1080");
         EXPECT_EQ(valueAfter(argv, "-framerate"), "30");
         EXPECT_EQ(valueAfter(argv, "-i"), "pipe:0");
-        EXPECT_EQ(std::count(argv.begin(), argv.end(), "/tmp/d/song.wav"), 1);
+        EXPECT_EQ(std::count(argv.begin(), argv.end(), "file:/tmp/d/song.wav"), 1);
         EXPECT_EQ(valueAfter(argv, "-c:v"), "libx264");
         EXPECT_EQ(valueAfter(argv, "-pix_fmt"), "yuv420p");
         EXPECT_EQ(valueAfter(argv, "-crf"), "18");

@@ -1,11 +1,13 @@
-// The film and contact-sheet modes from the command line: every mistake fails with a clear
-// message and leaves nothing behind; a short film has the size, rate, length and song asked for;
-// Ctrl-C during an export leaves no file; a contact sheet has one tile per still.
+// The modes' outputs from the command line: every mistake fails with a clear message and leaves
+// nothing behind, an unwritable output before any work; a short film has the size, rate, length
+// and song asked for; Ctrl-C or SIGTERM during a capture leaves no file; a contact sheet has one
+// tile per still.
 #include "film_probe.h"
+#include "scratch_dir.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,73 +17,15 @@
 #include <fstream>
 #include <functional>
 #include <numeric>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1; // the exit status of waitpid
-    std::string output;
-};
-
-// Runs the tool with `args` split at spaces, headless, with TMPDIR and any `env` overrides;
-// `watch` sees the output as it grows and the tool's pid.
-ToolRun runTool(const std::string& args, const fs::path& tmp, std::vector<std::string> env = {},
-                const std::function<void(pid_t, const std::string&)>& watch = {}) {
-    std::vector<std::string> argv = {TARVAXEN_CAPTURE};
-    std::istringstream words(args);
-    for (std::string w; words >> w;)
-        argv.push_back(w);
-    env.insert(env.end(), {"SDL_VIDEODRIVER=offscreen", "TMPDIR=" + tmp.string()});
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string key = entry.substr(0, entry.find('=') + 1);
-        bool overridden = false;
-        for (const std::string& mine : env)
-            overridden = overridden || mine.rfind(key, 0) == 0;
-        if (!overridden) env.push_back(entry);
-    }
-    std::vector<char*> cargv, cenv;
-    for (std::string& a : argv)
-        cargv.push_back(a.data());
-    for (std::string& e : env)
-        cenv.push_back(e.data());
-    cargv.push_back(nullptr);
-    cenv.push_back(nullptr);
-
-    ToolRun run;
-    int fds[2];
-    if (pipe(fds) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (error == 0) {
-        char buffer[4096];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
-            run.output.append(buffer, static_cast<std::size_t>(n));
-            if (watch) watch(pid, run.output);
-        }
-        waitpid(pid, &run.status, 0);
-    }
-    close(fds[0]);
-    return run;
-}
-
-bool exitedWith(int status, int code) {
-    return WIFEXITED(status) && WEXITSTATUS(status) == code;
-}
+using toolrun::exitedWith;
 
 std::vector<std::string> entries(const fs::path& dir) {
     std::vector<std::string> names;
@@ -91,13 +35,12 @@ std::vector<std::string> entries(const fs::path& dir) {
     return names;
 }
 
-class CaptureOutputs : public testing::Test {
+class CaptureOutputs : public ScratchDir {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvaxen-video-cli-" + std::to_string(getpid()));
+        ScratchDir::SetUp();
         fs::create_directories(tmp());
     }
-    void TearDown() override { fs::remove_all(dir); }
     fs::path tmp() const { return dir / "tmp"; }
     // The arguments with every {D} replaced by the test's directory.
     std::string in(std::string args) const {
@@ -105,7 +48,6 @@ class CaptureOutputs : public testing::Test {
             args.replace(at, 3, dir.string());
         return args;
     }
-    fs::path dir;
 };
 
 TEST_F(CaptureOutputs, MistakesFailClearlyAndLeaveNothingBehind) {
@@ -113,34 +55,148 @@ TEST_F(CaptureOutputs, MistakesFailClearlyAndLeaveNothingBehind) {
         const char* args;
         const char* problem;
         const char* env;
+        bool alone; // found before any work: the problem is all the tool says
     };
     const Case cases[] = {
-        {"--video {D}/f.mp4 --from 900 --to 600", "--from: 900 lies after --to 600", ""},
-        {"--video {D}/f.mp4 --fps 0", "--fps: Value 0 not in range 1 to 240", ""},
-        {"--video {D}/f.mp4 --fps 241", "--fps: Value 241 not in range 1 to 240", ""},
-        {"--video {D}/f.mp4 --bogus", "not expected: --bogus", ""},
-        {"--video {D}/f.mp4 --frames {D}/seq", "Exactly one of", ""},
-        {"--video {D}/f.mp4 --every 500", "--every requires --contact-sheet", ""},
-        {"--contact-sheet {D}/s.png --every 10", "--every: Value 10 not in range", ""},
-        {"--audio {D}/a.wav --to 5", "--to requires --frames, --video or --contact-sheet", ""},
-        {"--video {D}/no/f.mp4", "cannot write {D}/no/f.mp4: no directory {D}/no", ""},
-        {"--video {D}", "cannot write {D}: it is a directory", ""},
-        {"--contact-sheet {D}/no/s.png", "cannot write {D}/no/s.png", ""},
-        {"--video {D}/f.mp4", "--video needs the ffmpeg program", "PATH=/nonexistent"},
+        {"--video {D}/f.mp4 --from 900 --to 600", "--from: 900 lies after --to 600", "", false},
+        {"--video {D}/f.mp4 --fps 0", "--fps: Value 0 not in range 1 to 240", "", false},
+        {"--video {D}/f.mp4 --fps 241", "--fps: Value 241 not in range 1 to 240", "", false},
+        {"--video {D}/f.mp4 --bogus", "not expected: --bogus", "", false},
+        {"--video {D}/f.mp4 --frames {D}/seq", "Exactly one of", "", false},
+        {"--video {D}/f.mp4 --every 500", "--every requires --contact-sheet", "", false},
+        {"--contact-sheet {D}/s.png --every 10", "--every: Value 10 not in range", "", false},
+        {"--audio {D}/a.wav --to 5", "--to requires --frames, --video or --contact-sheet", "",
+         false},
+        {"--video {D}/no/f.mp4", "cannot write {D}/no/f.mp4: no directory {D}/no", "", true},
+        {"--video {D}", "cannot write {D}: it is a directory", "", true},
+        {"--contact-sheet {D}/no/s.png", "cannot write {D}/no/s.png: no directory", "", true},
+        {"--frame 600 --out {D}/no/f.png", "cannot write {D}/no/f.png: no directory", "", true},
+        {"--lettering {D}/no/l.png", "cannot write {D}/no/l.png: no directory", "", true},
+        {"--video {D}/f.mp4", "--video needs the ffmpeg program", "PATH=/nonexistent", true},
     };
     for (const Case& c : cases) {
-        const ToolRun run = runTool(in(c.args), tmp(), {c.env});
+        const toolrun::Result run = toolrun::run(in(c.args), tmp(), {{c.env}});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0) << c.args;
         EXPECT_NE(run.output.find(in(c.problem)), std::string::npos) << c.args << "\n"
                                                                      << run.output;
+        const bool oneLine = run.output.rfind("tarvaxen-capture: ", 0) == 0 &&
+                             run.output.find('\n') == run.output.size() - 1;
+        EXPECT_TRUE(oneLine || !c.alone) << c.args << "\n" << run.output;
         EXPECT_EQ(entries(dir), std::vector<std::string>{"tmp"}) << c.args;
     }
+}
+
+// A sequence goes into a folder of its own: an older sequence there would mix with it.
+TEST_F(CaptureOutputs, FramesRefuseAFolderInUseBeforeAnyWork) {
+    fs::create_directories(dir / "old");
+    std::ofstream(dir / "old" / "frame_00099.png") << "stale";
+    std::ofstream(dir / "file") << "a file";
+    const std::vector<std::string> before = entries(dir);
+    const std::pair<const char*, const char*> cases[] = {
+        {"--frames {D}/old", "tarvaxen-capture: cannot write {D}/old: the folder is not empty\n"},
+        {"--frames {D}/file", "tarvaxen-capture: cannot write {D}/file: it is not a folder\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        const toolrun::Result run = toolrun::run(in(args), tmp());
+        EXPECT_TRUE(exitedWith(run.status, 1)) << args;
+        EXPECT_EQ(run.output, in(said));
+        EXPECT_EQ(entries(dir), before) << args;
+    }
+}
+
+// SIGINT or SIGTERM while a mode has an output under way: the tool stops, says what it did not
+// write, exits as shells report a signal, and leaves nothing.
+TEST_F(CaptureOutputs, InterruptedCapturesLeaveNothing) {
+    struct Case {
+        const char* args;
+        int signal;
+        const char* begun; // the entry that shows the output under way
+        const char* path;
+    };
+    const Case cases[] = {
+        {"--audio {D}/song.wav", SIGINT, "song.wav.part-", "{D}/song.wav"},
+        {"--frames {D}/seq --fps 2 --from 600", SIGTERM, "/frame_00000.png", "{D}/seq"},
+    };
+    for (const Case& c : cases) {
+        bool sent = false;
+        toolrun::Launch launch;
+        launch.watch = [&](pid_t pid, const std::string&) {
+            if (sent) return;
+            for (const std::string& name : entries(dir))
+                if (name.find(c.begun) != std::string::npos) {
+                    kill(pid, c.signal);
+                    sent = true;
+                    return;
+                }
+        };
+        const toolrun::Result run = toolrun::run(in(c.args), tmp(), launch);
+        ASSERT_TRUE(sent) << c.args << "\n" << run.output;
+        EXPECT_TRUE(exitedWith(run.status, 128 + c.signal)) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find("interrupted; " + in(c.path) + " not written"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"tmp"}) << c.args;
+    }
+}
+
+// The encoder is found only in PATH's absolute directories: an empty entry, which a program
+// search reads as the working directory, or a relative one would run whatever lies there.
+TEST_F(CaptureOutputs, FfmpegIsNeverTakenFromTheWorkingDirectory) {
+    for (const fs::path& planted : {dir / "ffmpeg", dir / "bin" / "ffmpeg"}) {
+        fs::create_directories(planted.parent_path());
+        std::ofstream(planted) << "#!/bin/sh\ntouch " << (dir / "ran").string() << "\n";
+        fs::permissions(planted, fs::perms::owner_all);
+    }
+    for (const char* path : {"", ":", "/nonexistent::/nonexistent", ".", "bin", "./bin"}) {
+        toolrun::Launch launch{{std::string("PATH=") + path}, dir.string(), {}, {}};
+        const toolrun::Result run =
+            toolrun::run(in("--video {D}/f.mp4 --fps 2 --from 600 --to 900"), tmp(), launch);
+        EXPECT_TRUE(exitedWith(run.status, 1)) << "PATH=" << path << "\n" << run.output;
+        EXPECT_NE(run.output.find("--video needs the ffmpeg program"), std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(dir / "ran")) << "PATH=" << path;
+    }
+}
+
+// A name that reads as one of the encoder's protocols is still a file name.
+TEST_F(CaptureOutputs, FilmNameIsAlwaysAFile) {
+    if (!filmprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg and ffprobe are not on PATH";
+    toolrun::Launch launch;
+    launch.cwd = dir.string();
+    const toolrun::Result run =
+        toolrun::run("--video pipe:1.mkv --fps 2 --from 600 --to 900", tmp(), launch);
+    ASSERT_TRUE(exitedWith(run.status, 0)) << run.output;
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"pipe:1.mkv", "tmp"}));
+    std::ifstream film(dir / "pipe:1.mkv", std::ios::binary);
+    char magic[4] = {};
+    film.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic, 4), "\x1A\x45\xDF\xA3"); // a Matroska file begins so
+    EXPECT_EQ(run.output.find("\x1A\x45\xDF\xA3"), std::string::npos) << "the film went to stdout";
+}
+
+// With no thread to spare the film cannot be written side by side with drawing: the export
+// says so and leaves nothing. (LP_NUM_THREADS=0 keeps Mesa's software renderer on one thread.)
+TEST_F(CaptureOutputs, FilmWithNoThreadToSpareFailsCleanly) {
+    if (!filmprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg and ffprobe are not on PATH";
+    toolrun::Launch launch;
+    launch.under = toolrun::withoutSpareThreads();
+    if (launch.under.empty()) GTEST_SKIP() << "prlimit or setpriv is missing";
+    launch.env = {"LP_NUM_THREADS=0"};
+    fs::permissions(dir, fs::perms::all); // the limited run may be another user's
+    fs::permissions(tmp(), fs::perms::all);
+    const toolrun::Result run =
+        toolrun::run(in("--video {D}/f.mp4 --fps 2 --from 600 --to 900"), tmp(), launch);
+    EXPECT_TRUE(exitedWith(run.status, 1)) << run.output;
+    EXPECT_NE(run.output.find("tarvaxen-capture: cannot start the film writer thread"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"tmp"});
 }
 
 TEST_F(CaptureOutputs, FilmHasTheSizeRateLengthAndSongAskedFor) {
     if (!filmprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg and ffprobe are not on PATH";
     // The title from t 600 to 900 at 10 frames per second: ten frames, one second.
-    const ToolRun run = runTool(in("--video {D}/title.mp4 --fps 10 --from 600 --to 900"), tmp());
+    const toolrun::Result run =
+        toolrun::run(in("--video {D}/title.mp4 --fps 10 --from 600 --to 900"), tmp());
     ASSERT_TRUE(exitedWith(run.status, 0)) << run.output;
     EXPECT_EQ(entries(dir), (std::vector<std::string>{"title.mp4", "tmp"})); // nothing else left
     const std::string film = (dir / "title.mp4").string();
@@ -169,15 +225,16 @@ TEST_F(CaptureOutputs, InterruptedExportLeavesNoFile) {
     if (!filmprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg and ffprobe are not on PATH";
     bool sent = false, partialSeen = false;
     // Interrupted once the first frame has gone to the encoder: the partial film exists then.
-    const ToolRun run = runTool(in("--video {D}/long.mp4 --fps 10 --from 600"), tmp(), {},
-                                [&](pid_t pid, const std::string& output) {
-                                    if (sent || output.find(" frames") == std::string::npos) return;
-                                    for (const std::string& name : entries(dir))
-                                        partialSeen =
-                                            partialSeen || name.rfind("long.mp4.part-", 0) == 0;
-                                    kill(pid, SIGINT);
-                                    sent = true;
-                                });
+    toolrun::Launch launch;
+    launch.watch = [&](pid_t pid, const std::string& output) {
+        if (sent || output.find(" frames") == std::string::npos) return;
+        for (const std::string& name : entries(dir))
+            partialSeen = partialSeen || name.rfind("long.mp4.part-", 0) == 0;
+        kill(pid, SIGINT);
+        sent = true;
+    };
+    const toolrun::Result run =
+        toolrun::run(in("--video {D}/long.mp4 --fps 10 --from 600"), tmp(), launch);
     ASSERT_TRUE(sent) << run.output;
     EXPECT_TRUE(partialSeen);
     EXPECT_TRUE(exitedWith(run.status, 128 + SIGINT)) << run.output;
@@ -189,7 +246,8 @@ TEST_F(CaptureOutputs, InterruptedExportLeavesNoFile) {
 
 TEST_F(CaptureOutputs, ContactSheetHoldsOneTilePerStill) {
     // Stills at 600, 9600, 18600 and 27600: one row of four, none in the fluid window.
-    const ToolRun run = runTool(in("--contact-sheet {D}/sheet.png --every 9000 --from 600"), tmp());
+    const toolrun::Result run =
+        toolrun::run(in("--contact-sheet {D}/sheet.png --every 9000 --from 600"), tmp());
     ASSERT_TRUE(exitedWith(run.status, 0)) << run.output;
     std::ifstream png(dir / "sheet.png", std::ios::binary);
     unsigned char header[24] = {};

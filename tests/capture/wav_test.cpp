@@ -1,6 +1,7 @@
 // WAV files as the capture tool writes them: the exact bytes of a 16-bit stereo and a float mono
 // file, and failures that leave nothing under the final name (and no temporary behind).
 #include "capture/wav.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,17 +41,11 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-class WavFiles : public testing::Test {
+class WavFiles : public ScratchDir {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarvaxen-wav-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::vector<fs::path> files() const {
         return {fs::directory_iterator(dir), fs::directory_iterator()};
     }
-    fs::path dir;
 };
 
 TEST_F(WavFiles, StereoPcmIsTheStandardHeaderThenLittleEndianFrames) {

@@ -1,6 +1,7 @@
 // Playback: the buffer reaches the device once, from its first frame, as 44,100 Hz 16-bit
 // stereo; with no device the call returns and the program goes on. SDL's file-writing audio
-// driver stands in for a sound card.
+// driver stands in for a sound card. SDL plays silence while a device is still paused, so the
+// file may begin with silence before the song.
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ constexpr std::uint32_t kFrames = 11025;
 std::vector<std::int16_t> rampSong() {
     std::vector<std::int16_t> samples(kFrames * 2);
     for (std::uint32_t i = 0; i < kFrames; ++i) {
-        samples[2 * i] = std::int16_t(i);          // left
+        // Never 0, so that the song's first frame stands out from silence.
+        samples[2 * i] = std::int16_t(1 + i);      // left
         samples[2 * i + 1] = std::int16_t(-1 - i); // right
     }
     return samples;
@@ -56,15 +58,22 @@ TEST(Playback, DeviceGetsTheWholeBufferOnceFromItsFirstFrame) {
     platform::playOnce(song.data(), kFrames);
 
     // The device writes in real time; wait for the song and some silence after it.
-    const std::size_t wanted = song.size() + 8192;
+    const std::size_t after = 8192;
     std::vector<std::int16_t> written;
-    for (int tries = 0; tries < 500 && written.size() < wanted; ++tries) {
+    std::size_t lead = 0;
+    for (int tries = 0; tries < 500; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        written = readSamples(path.c_str(), wanted);
+        written = readSamples(path.c_str(), 1 << 20);
+        lead = std::size_t(
+            std::find_if(written.begin(), written.end(), [](std::int16_t s) { return s != 0; }) -
+            written.begin());
+        if (lead < written.size() && written.size() >= lead + song.size() + after) break;
     }
-    ASSERT_EQ(written.size(), wanted);
-    EXPECT_TRUE(std::equal(song.begin(), song.end(), written.begin()));
-    EXPECT_TRUE(std::all_of(written.begin() + song.size(), written.end(),
+    ASSERT_LT(lead, written.size()) << "the song never reached the device";
+    ASSERT_GE(written.size(), lead + song.size() + after);
+    EXPECT_EQ(lead % 2, 0u) << "the song starts inside a frame";
+    EXPECT_TRUE(std::equal(song.begin(), song.end(), written.begin() + long(lead)));
+    EXPECT_TRUE(std::all_of(written.begin() + long(lead + song.size()), written.end(),
                             [](std::int16_t s) { return s == 0; }));
     std::remove(path.c_str());
 }
