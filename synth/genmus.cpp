@@ -14,7 +14,7 @@ namespace synth {
 std::int16_t MusBuf[2 * kMusFrames];
 
 SongStreams songStreams() {
-    return {instdata, notepos, notesamp};
+    return {instdata.data(), notepos.data(), notesamp.data()};
 }
 
 void genChannel(int offset) {

@@ -88,7 +88,7 @@ class EnvelopeShape : public testing::Test {
         NoteList notes;
         std::size_t pos = 0;
         for (int i = 0; i <= index; ++i)
-            pos = readInstrument(instdata, pos, ins, notes);
+            pos = readInstrument(instdata.data(), pos, ins, notes);
         ins.drive = 0.0f;
         ins.layers = 1;
         return ins;

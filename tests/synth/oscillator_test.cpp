@@ -18,7 +18,7 @@ Instrument songInstrument(int index) {
     NoteList notes;
     std::size_t pos = 0;
     for (int i = 0; i <= index; ++i)
-        pos = readInstrument(instdata, pos, ins, notes);
+        pos = readInstrument(instdata.data(), pos, ins, notes);
     return ins;
 }
 

@@ -52,7 +52,7 @@ DecodedSong decodeInstdata() {
     while (!isEndByte(instdata[pos])) {
         Instrument ins;
         NoteList notes;
-        pos = readInstrument(instdata, pos, ins, notes);
+        pos = readInstrument(instdata.data(), pos, ins, notes);
         song.instruments.emplace_back(ins, notes);
     }
     song.bytes = pos + 1;
@@ -61,7 +61,7 @@ DecodedSong decodeInstdata() {
 
 TEST(SongFormat, InstdataHoldsTheElevenNoteListsAndEndsOnItsLastByte) {
     const DecodedSong song = decodeInstdata();
-    EXPECT_EQ(song.bytes, sizeof instdata);
+    EXPECT_EQ(song.bytes, instdata.size());
     ASSERT_EQ(song.instruments.size(), kNoteLists.size());
     for (std::size_t i = 0; i < kNoteLists.size(); ++i) {
         const NoteList& notes = song.instruments[i].second;
