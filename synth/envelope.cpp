@@ -9,9 +9,6 @@
 
 namespace synth {
 
-const signed char resamp[kResampTaps] = {-1,  -2,  -4, -4, -2, 3,  14, 30, 51, 98, 116, 126,
-                                         126, 116, 98, 51, 30, 14, 3,  -2, -4, -4, -2,  -1};
-
 namespace {
 
 constexpr std::size_t kTailSamples = 32767; // a tail of time 1
@@ -39,10 +36,10 @@ void adsr(EnvelopeRun& run, double target, std::size_t n) {
         run.level = target;
         return;
     }
-    const double slope = (target - run.level) / static_cast<double>(n);
+    const double slope = segmentSlope(run.level, target, n);
     const std::size_t end = run.index + n;
     for (std::size_t i = run.index; i < end; ++i) {
-        const double x = run.layer[i] * run.amplitude * run.level;
+        const double x = envelopeInput<double>(run.layer[i], run.amplitude, run.level);
         run.envelope[i] = static_cast<float>(saturate(x, run.driveMul));
         run.level = run.level + slope;
     }

@@ -28,7 +28,7 @@ struct InstrumentPlan {
     double steps[kMaxRenderedNotes]; // each pitch's phase step
     std::size_t storeStart;          // its first rendered note in the channel's store
     std::uint32_t slots[kMaxRenderedNotes + 1];
-    std::size_t notepos, notesamp; // where its events start in the streams
+    StreamPositions events; // where its events start in the streams
 };
 
 struct SongPlan {
@@ -51,17 +51,6 @@ struct FastState {
 
 FastState state;
 
-// Steps over one instrument's events as the mix reads them; returns the notesamp position after
-// its end byte.
-std::size_t skipEvents(const SongStreams& song, std::size_t& notepos, std::size_t notesamp) {
-    do {
-        std::uint32_t delta = 0;
-        notepos = readDelta(song.notepos, notepos, delta);
-        ++notesamp;
-    } while (!isEndByte(song.notesamp[notesamp]));
-    return notesamp + 1;
-}
-
 void planNotes(InstrumentPlan& ip, std::size_t storeStart) {
     double f = basefreq;
     for (int p = 0; p < ip.notes.pitchCount; ++p) {
@@ -77,7 +66,8 @@ void planNotes(InstrumentPlan& ip, std::size_t storeStart) {
 
 // False when the song needs more instruments or store than the fast render holds.
 bool planSong(const SongStreams& song, SongPlan& plan) {
-    std::size_t inst = 0, notepos = 0, notesamp = 0, store = 0;
+    std::size_t inst = 0, store = 0;
+    StreamPositions events{0, 0, 0};
     plan.instrumentCount = 0;
     do {
         if (plan.instrumentCount == kMaxInstruments) return false;
@@ -86,9 +76,9 @@ bool planSong(const SongStreams& song, SongPlan& plan) {
         planNotes(ip, store);
         store += ip.slots[ip.notes.renderedNoteCount];
         if (store > kStoreCapacity) return false;
-        ip.notepos = notepos;
-        ip.notesamp = notesamp;
-        notesamp = skipEvents(song, notepos, notesamp);
+        ip.events = events;
+        walkEvents(song, events, ip.notes.renderedNoteCount, ip.slots,
+                   [](std::size_t, int, std::size_t) {});
     } while (!isEndByte(song.instdata[inst]));
     return true;
 }
@@ -161,7 +151,7 @@ void renderTask(const PitchTask& t, unsigned channels, const Kernels& kernels,
             offset * kChannelSeedStep + static_cast<std::uint32_t>(ip.instrument.seed);
         job.store[job.channels++] = state.store[c] + ip.storeStart;
     }
-    renderPitch(job, kernels, scratch);
+    renderPitchJob(job, kernels, scratch);
 }
 
 // Adds, in stream order, every event's part that falls in frames [first, first + n) into mix.
@@ -170,21 +160,15 @@ void mixRange(const SongStreams& song, const Kernels& kernels, const float* stor
     std::fill_n(mix, n, 0.0f);
     for (int k = 0; k < state.plan.instrumentCount; ++k) {
         const InstrumentPlan& ip = state.plan.instruments[k];
-        std::size_t notepos = ip.notepos, notesamp = ip.notesamp, p = 0;
-        do {
-            std::uint32_t delta = 0;
-            notepos = readDelta(song.notepos, notepos, delta);
-            p += static_cast<std::size_t>(delta) * kTickSamples;
-            const int s = song.notesamp[notesamp++];
-            // The reference's guards against notes never rendered or past the mix buffer.
-            if (s >= ip.notes.renderedNoteCount || p >= kMixSamples) continue;
-            const std::size_t length =
-                std::min<std::size_t>(ip.slots[s + 1] - ip.slots[s], kMixSamples - p);
-            const std::size_t lo = std::max(p, first), hi = std::min(p + length, first + n);
-            if (lo < hi)
-                kernels.mixInto(mix + (lo - first), store + ip.storeStart + ip.slots[s] + (lo - p),
-                                hi - lo);
-        } while (!isEndByte(song.notesamp[notesamp]));
+        StreamPositions at = ip.events;
+        walkEvents(song, at, ip.notes.renderedNoteCount, ip.slots,
+                   [&](std::size_t p, int s, std::size_t length) {
+                       const std::size_t lo = std::max(p, first);
+                       const std::size_t hi = std::min(p + length, first + n);
+                       if (lo < hi)
+                           kernels.mixInto(mix + (lo - first),
+                                           store + ip.storeStart + ip.slots[s] + (lo - p), hi - lo);
+                   });
     }
 }
 
