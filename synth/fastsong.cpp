@@ -140,12 +140,12 @@ template <class Task> void runParallel(int threads, int count, const Task& task)
         pool[w].join();
 }
 
-void renderTask(const PitchTask& t, unsigned channels, const Kernels& kernels,
+void renderTask(const PitchTask& t, unsigned channelSet, const Kernels& kernels,
                 PitchScratch& scratch) {
     const InstrumentPlan& ip = state.plan.instruments[t.instrument];
     PitchJob job{&ip.instrument, &ip.notes, t.pitch, ip.steps[t.pitch], 0, {}, {}, ip.slots};
     for (int c = 0; c < 2; ++c) {
-        if ((channels & (1u << c)) == 0) continue;
+        if ((channelSet & (1u << c)) == 0) continue;
         const std::uint32_t offset = 2u * static_cast<std::uint32_t>(c);
         job.seed[job.channels] =
             offset * kChannelSeedStep + static_cast<std::uint32_t>(ip.instrument.seed);
@@ -172,9 +172,9 @@ void mixRange(const SongStreams& song, const Kernels& kernels, const float* stor
     }
 }
 
-bool showInstruments(unsigned channels, InstrumentObserver observer, void* context) {
+bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* context) {
     for (int c = 0; c < 2; ++c) {
-        if ((channels & (1u << c)) == 0) continue;
+        if ((channelSet & (1u << c)) == 0) continue;
         for (int k = 0; k < state.plan.instrumentCount; ++k) {
             const InstrumentPlan& ip = state.plan.instruments[k];
             const RenderedNotes notes{2 * c, k, ip.notes.renderedNoteCount,
@@ -185,37 +185,37 @@ bool showInstruments(unsigned channels, InstrumentObserver observer, void* conte
     return true;
 }
 
-// Frames [first, first + n) of the channels: both at once where both are rendered, so whole
+// Frames [first, first + n) of the set's channels: both at once where both are rendered, so whole
 // frames are stored.
-void mixFrames(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t first,
+void mixFrames(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t first,
                std::size_t n, const Kernels& kernels, int worker) {
     float* left = state.mix[worker][0];
     float* right = state.mix[worker][1];
-    if (channels & kLeftChannel) mixRange(song, kernels, state.store[0], first, n, left);
-    if (channels & kRightChannel) mixRange(song, kernels, state.store[1], first, n, right);
-    if (channels == (kLeftChannel | kRightChannel))
+    if (channelSet & kLeftChannel) mixRange(song, kernels, state.store[0], first, n, left);
+    if (channelSet & kRightChannel) mixRange(song, kernels, state.store[1], first, n, right);
+    if (channelSet == (kLeftChannel | kRightChannel))
         kernels.convertPair(left, right, n, out + 2 * first);
-    else if (channels == kLeftChannel)
+    else if (channelSet == kLeftChannel)
         kernels.convert(left, n, out + 2 * first);
     else
         kernels.convert(right, n, out + 2 * first + 1);
 }
 
-void mixAndConvert(const SongStreams& song, unsigned channels, std::int16_t* out,
+void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                    std::size_t frames, int threads, const Kernels& kernels) {
     const std::size_t converted = std::min(frames, kMixSamples);
     const int blocks = static_cast<int>((converted + kMixBlockFrames - 1) / kMixBlockFrames);
     runParallel(threads, blocks, [&](int i, int worker) {
         const std::size_t first = static_cast<std::size_t>(i) * kMixBlockFrames;
-        mixFrames(song, channels, out, first, std::min(kMixBlockFrames, converted - first), kernels,
-                  worker);
+        mixFrames(song, channelSet, out, first, std::min(kMixBlockFrames, converted - first),
+                  kernels, worker);
     });
 }
 
-bool renderWithReference(const SongStreams& song, unsigned channels, std::int16_t* out,
+bool renderWithReference(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                          std::size_t frames, InstrumentObserver observer, void* context) {
     for (int c = 0; c < 2; ++c)
-        if ((channels & (1u << c)) != 0 &&
+        if ((channelSet & (1u << c)) != 0 &&
             !renderChannel(vars[c], 2 * c, song, out, frames, observer, context))
             return false;
     return true;
@@ -229,20 +229,20 @@ int threadCount(int requested) {
 
 } // namespace
 
-bool renderSong(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t frames,
+bool renderSong(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t frames,
                 const RenderOptions& options, InstrumentObserver observer, void* context) {
-    channels &= kLeftChannel | kRightChannel;
-    if (channels == 0) return true;
+    channelSet &= kLeftChannel | kRightChannel;
+    if (channelSet == 0) return true;
     if (!planSong(song, state.plan))
-        return renderWithReference(song, channels, out, frames, observer, context);
+        return renderWithReference(song, channelSet, out, frames, observer, context);
     const Kernels& kernels = options.kernels ? *options.kernels : bestKernels();
     const int threads = threadCount(options.threads);
     const int tasks = listTasks(state.plan);
     runParallel(threads, tasks, [&](int i, int worker) {
-        renderTask(state.tasks[i], channels, kernels, state.scratch[worker]);
+        renderTask(state.tasks[i], channelSet, kernels, state.scratch[worker]);
     });
-    if (observer && !showInstruments(channels, observer, context)) return false;
-    mixAndConvert(song, channels, out, frames, threads, kernels);
+    if (observer && !showInstruments(channelSet, observer, context)) return false;
+    mixAndConvert(song, channelSet, out, frames, threads, kernels);
     return true;
 }
 
