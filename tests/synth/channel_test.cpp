@@ -115,7 +115,8 @@ TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
         return true;
     };
     std::vector<std::int16_t> out(2);
-    renderChannel(ws, 0, {instdata.data(), notepos.data(), notesamp.data()}, out.data(), 1, check, &seen);
+    renderChannel(ws, 0, {instdata.data(), notepos.data(), notesamp.data()}, out.data(), 1, check,
+                  &seen);
     ASSERT_EQ(seen.storeSizes.size(), 11u);
     EXPECT_EQ(seen.storeSizes[4], 1331585u);
 }
