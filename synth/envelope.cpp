@@ -3,23 +3,14 @@
 // without floating-point contraction.
 #include "synth/envelope.h"
 
-#include "synth/crmath.h"
+#include "synth/oscillator.h"
 
 #include <cmath>
 
 namespace synth {
-
 namespace {
 
 constexpr std::size_t kTailSamples = 32767; // a tail of time 1
-
-struct SegmentCounts {
-    std::size_t attack, decay, release;
-};
-
-SegmentCounts segmentCounts(double attackTime, double decayTime, double releaseTime) {
-    return {segmentSamples(attackTime), segmentSamples(decayTime), segmentSamples(releaseTime)};
-}
 
 std::size_t lengthSamples(int lengthTicks) {
     return static_cast<std::size_t>(lengthTicks) * kTickInternalSamples;
@@ -47,11 +38,7 @@ void adsr(EnvelopeRun& run, double target, std::size_t n) {
 }
 
 std::size_t envelopeSpan(const Instrument& instrument, int lengthTicks) {
-    LayerValues times{};
-    times.attackTime = crExp2(instrument.attack);
-    times.decayTime = crExp2(instrument.decay);
-    times.releaseTime = crExp2(instrument.release);
-    return envelopePlan(times, instrument.sustain, lengthTicks).span;
+    return envelopePlan(layerPowers(instrument), instrument.sustain, lengthTicks).span;
 }
 
 std::size_t decimatedLength(const Instrument& instrument, int lengthTicks) {
@@ -59,17 +46,19 @@ std::size_t decimatedLength(const Instrument& instrument, int lengthTicks) {
 }
 
 EnvelopePlan envelopePlan(const LayerValues& values, double sustain, int lengthTicks) {
-    const SegmentCounts n = segmentCounts(values.attackTime, values.decayTime, values.releaseTime);
-    EnvelopePlan plan{{{1.0, n.attack}, {sustain, n.decay}}, 2, n.attack + n.decay};
+    const std::size_t attack = segmentSamples(values.attackTime);
+    const std::size_t decay = segmentSamples(values.decayTime);
+    EnvelopePlan plan{{{1.0, attack}, {sustain, decay}}, 2, attack + decay};
     // The sustain ends the note exactly L ticks after its start; a longer attack and decay are
     // never cut short.
     if (lengthSamples(lengthTicks) > plan.span) {
         plan.segments[plan.count++] = {sustain, lengthSamples(lengthTicks) - plan.span};
         plan.span = lengthSamples(lengthTicks);
     }
-    plan.segments[plan.count++] = {0.0, n.release};
+    const std::size_t release = segmentSamples(values.releaseTime);
+    plan.segments[plan.count++] = {0.0, release};
     plan.segments[plan.count++] = {0.0, kTailSamples};
-    plan.span += n.release + kTailSamples;
+    plan.span += release + kTailSamples;
     return plan;
 }
 
