@@ -1,7 +1,8 @@
 // The channel renderer: walks the song streams for one stereo channel, renders every (pitch,
 // length) pair of each instrument once into the workspace's rendered-note store, mixes them at
 // the instrument's events, and converts the mix into its 16-bit half of every output frame.
-// Uses only the given workspace, the wave tables and the streams; allocates nothing.
+// Uses only the given workspace, the wave tables and the streams; allocates nothing. The event
+// walk and the final conversion are defined here once, for the fast render too.
 #pragma once
 
 #include "synth/crmath.h"

@@ -20,8 +20,8 @@ inline constexpr signed char resamp[kResampTaps] = {-1, -2, -4,  -4,  -2,  3,   
 std::size_t segmentSamples(double time);
 
 // y = x * sqrt(k / ((k - 1) x^2 + 1)): odd; k = 1 passes x; for k > 1 gain sqrt(k) near 0 and
-// |y| below sqrt(k / (k - 1)).
-// Written once for a double and for a register of doubles, with that type's square root.
+// |y| below sqrt(k / (k - 1)). Written once for a double and for a register of doubles (the
+// kernels), each with its own square root.
 template <class T, class Sqrt> T saturate(T x, double k, Sqrt sqrt) {
     return x * sqrt(k / ((k - 1.0) * (x * x) + 1.0));
 }

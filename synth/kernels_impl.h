@@ -4,7 +4,10 @@
 // root, and the portable set needs nothing but the compiler's vectors. Each operation is the
 // reference render's, in its order: no contraction (the synthesizer is built with
 // -ffp-contract=off), no reassociation; lanes only ever hold independent values (layers,
-// samples or outputs), never parts of one sum. Everything here has internal linkage.
+// samples or outputs), never parts of one sum. The arithmetic itself is the reference's, from
+// its headers, at a register's width; the kernels' own are only how a table index is rounded,
+// the wave entries they compute instead of reading, and the decimation's phase split, each
+// exact by construction (see there). Everything here has internal linkage.
 #pragma once
 
 #include "synth/channel.h"
