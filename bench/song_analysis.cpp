@@ -51,15 +51,15 @@ std::vector<Instrument> song(kInstruments);
 void decodeStreams() {
     std::size_t inst = 0, pos = 0, samp = 0;
     for (Instrument& ins : song) {
-        std::memcpy(ins.record, synth::instdata + inst, synth::kRecordBytes);
-        inst = synth::readInstrument(synth::instdata, inst, ins.fields, ins.list);
+        std::memcpy(ins.record, synth::instdata.data() + inst, synth::kRecordBytes);
+        inst = synth::readInstrument(synth::instdata.data(), inst, ins.fields, ins.list);
         for (int p = 0; p < ins.list.pitchCount; ++p)
             ins.pitch.insert(ins.pitch.end(), ins.list.pitches[p].noteCount,
                              ins.list.pitches[p].noteNumber);
         long tick = 0;
         do {
             std::uint32_t delta = 0;
-            pos = synth::readDelta(synth::notepos, pos, delta);
+            pos = synth::readDelta(synth::notepos.data(), pos, delta);
             tick += delta;
             ins.events.push_back({tick, synth::notesamp[samp++]});
         } while (!synth::isEndByte(synth::notesamp[samp]));

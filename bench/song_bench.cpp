@@ -28,8 +28,9 @@ int hardwareThreads() {
 }
 
 void referenceOnOneThread() {
-    synth::genChannel(0);
-    synth::genChannel(2);
+    for (int offset : {0, 2})
+        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams(), synth::MusBuf,
+                             synth::kMusFrames);
 }
 
 void fastOn(int threads) {

@@ -15,7 +15,8 @@ ChannelWorkspace vars[2];
 
 namespace {
 
-void renderPitch(ChannelWorkspace& ws, const Pitch& pitch, double f) {
+// The pitch's layers into ws.layer, then each of its lengths shaped and decimated into ws.store.
+void renderLayersAndLengths(ChannelWorkspace& ws, const Pitch& pitch, double f) {
     // Every pitch of an instrument starts from the same state in one channel.
     ws.randomState = static_cast<std::uint32_t>(ws.offset) * kChannelSeedStep +
                      static_cast<std::uint32_t>(ws.instrument.seed);
@@ -37,45 +38,33 @@ void convertMix(const ChannelWorkspace& ws, std::int16_t* out, std::size_t frame
         out[2 * i + half] = finalSample(ws.mix[i]);
 }
 
-} // namespace
-
-double raisePitch(double f, int stepByte) {
-    for (int i = 0; i <= stepByte; ++i)
-        f = f * halfnote;
-    return f;
-}
-
+// Every (pitch, length) of the instrument into ws.store and ws.slots.
 void renderInstrumentNotes(ChannelWorkspace& ws) {
     ws.slots[0] = 0; // every instrument starts the store afresh
     double f = basefreq;
     for (int p = 0; p < ws.notes.pitchCount; ++p) {
         const Pitch& pitch = ws.notes.pitches[p];
         f = raisePitch(f, pitch.stepByte);
-        renderPitch(ws, pitch, f);
+        renderLayersAndLengths(ws, pitch, f);
     }
 }
 
+// Adds the instrument's events into ws.mix in stream order.
 void mixEvents(ChannelWorkspace& ws, const SongStreams& song) {
-    std::size_t p = 0;
-    do {
-        std::uint32_t delta = 0;
-        ws.positions.notepos = readDelta(song.notepos, ws.positions.notepos, delta);
-        p += static_cast<std::size_t>(delta) * kTickSamples;
-        const int s = song.notesamp[ws.positions.notesamp++];
-        // Guards against data that names a note never rendered or runs past the mix buffer.
-        if (s >= ws.notes.renderedNoteCount || p >= kMixSamples) continue;
-        const float* note = ws.store + ws.slots[s];
-        const std::size_t length =
-            std::min<std::size_t>(ws.slots[s + 1] - ws.slots[s], kMixSamples - p);
-        for (std::size_t k = 0; k < length; ++k)
-            ws.mix[p + k] = ws.mix[p + k] + note[k];
-    } while (!isEndByte(song.notesamp[ws.positions.notesamp]));
-    ++ws.positions.notesamp;
+    walkEvents(song, ws.positions, ws.notes.renderedNoteCount, ws.slots,
+               [&](std::size_t p, int s, std::size_t length) {
+                   const float* note = ws.store + ws.slots[s];
+                   for (std::size_t k = 0; k < length; ++k)
+                       ws.mix[p + k] = ws.mix[p + k] + note[k];
+               });
 }
 
-std::int16_t finalSample(float mixValue) {
-    const double clipped = std::clamp(static_cast<double>(mixValue), -1.0, 1.0);
-    return static_cast<std::int16_t>(std::lrint(clipped * finalamp));
+} // namespace
+
+double raisePitch(double f, int stepByte) {
+    for (int i = 0; i <= stepByte; ++i)
+        f = f * halfnote;
+    return f;
 }
 
 bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, std::int16_t* out,

@@ -1,10 +1,16 @@
 // The channel renderer: walks the song streams for one stereo channel, renders every (pitch,
 // length) pair of each instrument once into the workspace's rendered-note store, mixes them at
 // the instrument's events, and converts the mix into its 16-bit half of every output frame.
-// Uses only the given workspace, the wave tables and the streams; allocates nothing.
+// Uses only the given workspace, the wave tables and the streams; allocates nothing. The event
+// walk and the final conversion are defined here once, for the fast render too.
 #pragma once
 
+#include "synth/crmath.h"
+#include "synth/envelope.h"
 #include "synth/workspace.h"
+
+#include <algorithm>
+#include <bit>
 
 namespace synth {
 
@@ -34,13 +40,39 @@ bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, st
 // kept in double precision.
 double raisePitch(double f, int stepByte);
 
-// Renders one instrument's notes into ws.store and ws.slots from ws.instrument and ws.notes.
-void renderInstrumentNotes(ChannelWorkspace& ws);
+// Walks one instrument's events from `at` in stream order and leaves `at` after its end byte.
+// play(position, note, length) is called for each event that plays a rendered note (slots as in
+// the workspace) and starts inside the mix, its length cut at the mix's end; other events are
+// skipped, as data could name a note never rendered or run past the mix.
+template <class Play>
+void walkEvents(const SongStreams& song, StreamPositions& at, int renderedNotes,
+                const std::uint32_t* slots, Play&& play) {
+    std::size_t p = 0;
+    do {
+        std::uint32_t delta = 0;
+        at.notepos = readDelta(song.notepos, at.notepos, delta);
+        p += static_cast<std::size_t>(delta) * kTickSamples;
+        const int s = song.notesamp[at.notesamp++];
+        if (s >= renderedNotes || p >= kMixSamples) continue;
+        play(p, s, std::min<std::size_t>(slots[s + 1] - slots[s], kMixSamples - p));
+    } while (!isEndByte(song.notesamp[at.notesamp]));
+    ++at.notesamp;
+}
 
-// Adds the current instrument's events into ws.mix, advancing the notepos/notesamp positions.
-void mixEvents(ChannelWorkspace& ws, const SongStreams& song);
+// A mix value clipped to [-1, 1] (NaN taken as 0), times 32,767, plus kRoundingBias: the low 16
+// bits are the output sample, rounded to the nearest integer, ties to even. For a double or a
+// register of doubles, so the reference and every kernel convert alike.
+template <class T> T biasedSample(T mix) {
+    const T zero{};
+    const T lo = zero - 1.0, hi = zero + 1.0;
+    T v = mix < lo ? lo : (hi < mix ? hi : mix);
+    v = v == v ? v : zero;
+    return v * finalamp + kRoundingBias;
+}
 
-// A mix value clipped to [-1, 1], times 32,767, rounded to the nearest integer, ties to even.
-std::int16_t finalSample(float mixValue);
+inline std::int16_t finalSample(float mixValue) {
+    const double biased = biasedSample(static_cast<double>(mixValue));
+    return static_cast<std::int16_t>(std::bit_cast<std::int64_t>(biased));
+}
 
 } // namespace synth

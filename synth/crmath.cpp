@@ -86,9 +86,7 @@ constexpr double kHalfPi[3] = {0x1.921fb54442d18p0, 0x1.1a62633145c07p-54, -0x1.
 constexpr double kLn2[2] = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 
-// Adding and subtracting 1.5 * 2^52 rounds |x| < 2^51 to the nearest integer, ties to even.
-constexpr double kRoundingBias = 0x1.8p52;
-
+// Adding and subtracting the bias rounds |x| < 2^51 to the nearest integer, ties to even.
 double nearestInteger(double x) {
     return (x + kRoundingBias) - kRoundingBias;
 }

@@ -9,6 +9,10 @@
 
 namespace synth {
 
+// 1.5 * 2^52: adding it to a double |x| < 2^51 rounds x to the nearest integer, ties to even (the
+// default rounding mode), and leaves that integer in two's complement in the low mantissa bits.
+inline constexpr double kRoundingBias = 0x1.8p52;
+
 double crSin(double x);
 double crExp2(double x);
 

@@ -3,26 +3,14 @@
 // without floating-point contraction.
 #include "synth/envelope.h"
 
-#include "synth/crmath.h"
+#include "synth/oscillator.h"
 
 #include <cmath>
 
 namespace synth {
-
-const signed char resamp[kResampTaps] = {-1,  -2,  -4, -4, -2, 3,  14, 30, 51, 98, 116, 126,
-                                         126, 116, 98, 51, 30, 14, 3,  -2, -4, -4, -2,  -1};
-
 namespace {
 
 constexpr std::size_t kTailSamples = 32767; // a tail of time 1
-
-struct SegmentCounts {
-    std::size_t attack, decay, release;
-};
-
-SegmentCounts segmentCounts(double attackTime, double decayTime, double releaseTime) {
-    return {segmentSamples(attackTime), segmentSamples(decayTime), segmentSamples(releaseTime)};
-}
 
 std::size_t lengthSamples(int lengthTicks) {
     return static_cast<std::size_t>(lengthTicks) * kTickInternalSamples;
@@ -39,10 +27,10 @@ void adsr(EnvelopeRun& run, double target, std::size_t n) {
         run.level = target;
         return;
     }
-    const double slope = (target - run.level) / static_cast<double>(n);
+    const double slope = segmentSlope(run.level, target, n);
     const std::size_t end = run.index + n;
     for (std::size_t i = run.index; i < end; ++i) {
-        const double x = run.layer[i] * run.amplitude * run.level;
+        const double x = envelopeInput<double>(run.layer[i], run.amplitude, run.level);
         run.envelope[i] = static_cast<float>(saturate(x, run.driveMul));
         run.level = run.level + slope;
     }
@@ -50,11 +38,7 @@ void adsr(EnvelopeRun& run, double target, std::size_t n) {
 }
 
 std::size_t envelopeSpan(const Instrument& instrument, int lengthTicks) {
-    LayerValues times{};
-    times.attackTime = crExp2(instrument.attack);
-    times.decayTime = crExp2(instrument.decay);
-    times.releaseTime = crExp2(instrument.release);
-    return envelopePlan(times, instrument.sustain, lengthTicks).span;
+    return envelopePlan(layerPowers(instrument), instrument.sustain, lengthTicks).span;
 }
 
 std::size_t decimatedLength(const Instrument& instrument, int lengthTicks) {
@@ -62,17 +46,19 @@ std::size_t decimatedLength(const Instrument& instrument, int lengthTicks) {
 }
 
 EnvelopePlan envelopePlan(const LayerValues& values, double sustain, int lengthTicks) {
-    const SegmentCounts n = segmentCounts(values.attackTime, values.decayTime, values.releaseTime);
-    EnvelopePlan plan{{{1.0, n.attack}, {sustain, n.decay}}, 2, n.attack + n.decay};
+    const std::size_t attack = segmentSamples(values.attackTime);
+    const std::size_t decay = segmentSamples(values.decayTime);
+    EnvelopePlan plan{{{1.0, attack}, {sustain, decay}}, 2, attack + decay};
     // The sustain ends the note exactly L ticks after its start; a longer attack and decay are
     // never cut short.
     if (lengthSamples(lengthTicks) > plan.span) {
         plan.segments[plan.count++] = {sustain, lengthSamples(lengthTicks) - plan.span};
         plan.span = lengthSamples(lengthTicks);
     }
-    plan.segments[plan.count++] = {0.0, n.release};
+    const std::size_t release = segmentSamples(values.releaseTime);
+    plan.segments[plan.count++] = {0.0, release};
     plan.segments[plan.count++] = {0.0, kTailSamples};
-    plan.span += n.release + kTailSamples;
+    plan.span += release + kTailSamples;
     return plan;
 }
 

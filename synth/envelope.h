@@ -12,15 +12,27 @@ namespace synth {
 
 inline constexpr double finalamp = 32767.0; // also the segment time unit, in internal samples
 inline constexpr int kResampTaps = 24;
-extern const signed char resamp[kResampTaps];
+inline constexpr signed char resamp[kResampTaps] = {-1, -2, -4,  -4,  -2,  3,   14, 30,
+                                                    51, 98, 116, 126, 126, 116, 98, 51,
+                                                    30, 14, 3,   -2,  -4,  -4,  -2, -1};
 
 // Samples of a segment of time T: round(T * 32,767), ties to even.
 std::size_t segmentSamples(double time);
 
 // y = x * sqrt(k / ((k - 1) x^2 + 1)): odd; k = 1 passes x; for k > 1 gain sqrt(k) near 0 and
-// |y| below sqrt(k / (k - 1)).
+// |y| below sqrt(k / (k - 1)). Written once for a double and for a register of doubles (the
+// kernels), each with its own square root.
+template <class T, class Sqrt> T saturate(T x, double k, Sqrt sqrt) {
+    return x * sqrt(k / ((k - 1.0) * (x * x) + 1.0));
+}
+
 inline double saturate(double x, double k) {
-    return x * std::sqrt(k / ((k - 1.0) * (x * x) + 1.0));
+    return saturate(x, k, [](double v) { return std::sqrt(v); });
+}
+
+// The saturator's input: a layer sample at the amplitude 1 / layers and the envelope's level.
+template <class T> T envelopeInput(T layer, double amplitude, T level) {
+    return layer * amplitude * level;
 }
 
 // One run of envelope segments over one length, from index 0 and level 0.
@@ -43,6 +55,11 @@ struct Segment {
     double target;
     std::size_t samples;
 };
+
+// The per-sample change of the level over a segment of n > 0 samples, shared by every render.
+inline double segmentSlope(double level, double target, std::size_t n) {
+    return (target - level) / static_cast<double>(n);
+}
 
 // The segments of one length in order (attack, decay, the sustain when the length outlasts
 // them, release, tail) and the span N they cover.

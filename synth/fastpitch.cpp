@@ -59,7 +59,7 @@ void startSegment(LengthRun& run) {
         if (s.samples == 0) {
             run.level = s.target;
         } else {
-            run.slope = (s.target - run.level) / static_cast<double>(s.samples);
+            run.slope = segmentSlope(run.level, s.target, s.samples);
             run.segmentLeft = s.samples;
         }
     }
@@ -199,7 +199,7 @@ void shapeLengths(const PitchShared& p, const Kernels& kernels, PitchScratch& sc
 
 } // namespace
 
-void renderPitch(const PitchJob& job, const Kernels& kernels, PitchScratch& scratch) {
+void renderPitchJob(const PitchJob& job, const Kernels& kernels, PitchScratch& scratch) {
     const Instrument& ins = *job.instrument;
     const Pitch& pitch = job.notes->pitches[job.pitch];
     const int layers = layerCount(ins);

@@ -57,7 +57,7 @@ struct PitchJob {
     const std::uint32_t* slots;
 };
 
-void renderPitch(const PitchJob& job, const Kernels& kernels, PitchScratch& scratch);
+void renderPitchJob(const PitchJob& job, const Kernels& kernels, PitchScratch& scratch);
 
 // The work a pitch costs in one channel, in layer samples, for ordering jobs longest first.
 double pitchCost(const Instrument& instrument, const NoteList& notes, int pitch);

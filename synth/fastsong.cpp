@@ -29,7 +29,7 @@ struct InstrumentPlan {
     double steps[kMaxRenderedNotes]; // each pitch's phase step
     std::size_t storeStart;          // its first rendered note in the channel's store
     std::uint32_t slots[kMaxRenderedNotes + 1];
-    std::size_t notepos, notesamp; // where its events start in the streams
+    StreamPositions events; // where its events start in the streams
 };
 
 struct SongPlan {
@@ -52,17 +52,6 @@ struct FastState {
 
 FastState state;
 
-// Steps over one instrument's events as the mix reads them; returns the notesamp position after
-// its end byte.
-std::size_t skipEvents(const SongStreams& song, std::size_t& notepos, std::size_t notesamp) {
-    do {
-        std::uint32_t delta = 0;
-        notepos = readDelta(song.notepos, notepos, delta);
-        ++notesamp;
-    } while (!isEndByte(song.notesamp[notesamp]));
-    return notesamp + 1;
-}
-
 void planNotes(InstrumentPlan& ip, std::size_t storeStart) {
     double f = basefreq;
     for (int p = 0; p < ip.notes.pitchCount; ++p) {
@@ -78,7 +67,8 @@ void planNotes(InstrumentPlan& ip, std::size_t storeStart) {
 
 // False when the song needs more instruments or store than the fast render holds.
 bool planSong(const SongStreams& song, SongPlan& plan) {
-    std::size_t inst = 0, notepos = 0, notesamp = 0, store = 0;
+    std::size_t inst = 0, store = 0;
+    StreamPositions events{0, 0, 0};
     plan.instrumentCount = 0;
     do {
         if (plan.instrumentCount == kMaxInstruments) return false;
@@ -87,9 +77,9 @@ bool planSong(const SongStreams& song, SongPlan& plan) {
         planNotes(ip, store);
         store += ip.slots[ip.notes.renderedNoteCount];
         if (store > kStoreCapacity) return false;
-        ip.notepos = notepos;
-        ip.notesamp = notesamp;
-        notesamp = skipEvents(song, notepos, notesamp);
+        ip.events = events;
+        walkEvents(song, events, ip.notes.renderedNoteCount, ip.slots,
+                   [](std::size_t, int, std::size_t) {});
     } while (!isEndByte(song.instdata[inst]));
     return true;
 }
@@ -157,18 +147,18 @@ template <class Task> void runParallel(int threads, int count, const Task& task)
         pool[w].join();
 }
 
-void renderTask(const PitchTask& t, unsigned channels, const Kernels& kernels,
+void renderTask(const PitchTask& t, unsigned channelSet, const Kernels& kernels,
                 PitchScratch& scratch) {
     const InstrumentPlan& ip = state.plan.instruments[t.instrument];
     PitchJob job{&ip.instrument, &ip.notes, t.pitch, ip.steps[t.pitch], 0, {}, {}, ip.slots};
     for (int c = 0; c < 2; ++c) {
-        if ((channels & (1u << c)) == 0) continue;
+        if ((channelSet & (1u << c)) == 0) continue;
         const std::uint32_t offset = 2u * static_cast<std::uint32_t>(c);
         job.seed[job.channels] =
             offset * kChannelSeedStep + static_cast<std::uint32_t>(ip.instrument.seed);
         job.store[job.channels++] = state.store[c] + ip.storeStart;
     }
-    renderPitch(job, kernels, scratch);
+    renderPitchJob(job, kernels, scratch);
 }
 
 // Adds, in stream order, every event's part that falls in frames [first, first + n) into mix.
@@ -177,27 +167,21 @@ void mixRange(const SongStreams& song, const Kernels& kernels, const float* stor
     std::fill_n(mix, n, 0.0f);
     for (int k = 0; k < state.plan.instrumentCount; ++k) {
         const InstrumentPlan& ip = state.plan.instruments[k];
-        std::size_t notepos = ip.notepos, notesamp = ip.notesamp, p = 0;
-        do {
-            std::uint32_t delta = 0;
-            notepos = readDelta(song.notepos, notepos, delta);
-            p += static_cast<std::size_t>(delta) * kTickSamples;
-            const int s = song.notesamp[notesamp++];
-            // The reference's guards against notes never rendered or past the mix buffer.
-            if (s >= ip.notes.renderedNoteCount || p >= kMixSamples) continue;
-            const std::size_t length =
-                std::min<std::size_t>(ip.slots[s + 1] - ip.slots[s], kMixSamples - p);
-            const std::size_t lo = std::max(p, first), hi = std::min(p + length, first + n);
-            if (lo < hi)
-                kernels.mixInto(mix + (lo - first), store + ip.storeStart + ip.slots[s] + (lo - p),
-                                hi - lo);
-        } while (!isEndByte(song.notesamp[notesamp]));
+        StreamPositions at = ip.events;
+        walkEvents(song, at, ip.notes.renderedNoteCount, ip.slots,
+                   [&](std::size_t p, int s, std::size_t length) {
+                       const std::size_t lo = std::max(p, first);
+                       const std::size_t hi = std::min(p + length, first + n);
+                       if (lo < hi)
+                           kernels.mixInto(mix + (lo - first),
+                                           store + ip.storeStart + ip.slots[s] + (lo - p), hi - lo);
+                   });
     }
 }
 
-bool showInstruments(unsigned channels, InstrumentObserver observer, void* context) {
+bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* context) {
     for (int c = 0; c < 2; ++c) {
-        if ((channels & (1u << c)) == 0) continue;
+        if ((channelSet & (1u << c)) == 0) continue;
         for (int k = 0; k < state.plan.instrumentCount; ++k) {
             const InstrumentPlan& ip = state.plan.instruments[k];
             const RenderedNotes notes{2 * c, k, ip.notes.renderedNoteCount,
@@ -208,37 +192,37 @@ bool showInstruments(unsigned channels, InstrumentObserver observer, void* conte
     return true;
 }
 
-// Frames [first, first + n) of the channels: both at once where both are rendered, so whole
+// Frames [first, first + n) of the set's channels: both at once where both are rendered, so whole
 // frames are stored.
-void mixFrames(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t first,
+void mixFrames(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t first,
                std::size_t n, const Kernels& kernels, int worker) {
     float* left = state.mix[worker][0];
     float* right = state.mix[worker][1];
-    if (channels & kLeftChannel) mixRange(song, kernels, state.store[0], first, n, left);
-    if (channels & kRightChannel) mixRange(song, kernels, state.store[1], first, n, right);
-    if (channels == (kLeftChannel | kRightChannel))
+    if (channelSet & kLeftChannel) mixRange(song, kernels, state.store[0], first, n, left);
+    if (channelSet & kRightChannel) mixRange(song, kernels, state.store[1], first, n, right);
+    if (channelSet == (kLeftChannel | kRightChannel))
         kernels.convertPair(left, right, n, out + 2 * first);
-    else if (channels == kLeftChannel)
+    else if (channelSet == kLeftChannel)
         kernels.convert(left, n, out + 2 * first);
     else
         kernels.convert(right, n, out + 2 * first + 1);
 }
 
-void mixAndConvert(const SongStreams& song, unsigned channels, std::int16_t* out,
+void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                    std::size_t frames, int threads, const Kernels& kernels) {
     const std::size_t converted = std::min(frames, kMixSamples);
     const int blocks = static_cast<int>((converted + kMixBlockFrames - 1) / kMixBlockFrames);
     runParallel(threads, blocks, [&](int i, int worker) {
         const std::size_t first = static_cast<std::size_t>(i) * kMixBlockFrames;
-        mixFrames(song, channels, out, first, std::min(kMixBlockFrames, converted - first), kernels,
-                  worker);
+        mixFrames(song, channelSet, out, first, std::min(kMixBlockFrames, converted - first),
+                  kernels, worker);
     });
 }
 
-bool renderWithReference(const SongStreams& song, unsigned channels, std::int16_t* out,
+bool renderWithReference(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                          std::size_t frames, InstrumentObserver observer, void* context) {
     for (int c = 0; c < 2; ++c)
-        if ((channels & (1u << c)) != 0 &&
+        if ((channelSet & (1u << c)) != 0 &&
             !renderChannel(vars[c], 2 * c, song, out, frames, observer, context))
             return false;
     return true;
@@ -252,20 +236,20 @@ int threadCount(int requested) {
 
 } // namespace
 
-bool renderSong(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t frames,
+bool renderSong(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t frames,
                 const RenderOptions& options, InstrumentObserver observer, void* context) {
-    channels &= kLeftChannel | kRightChannel;
-    if (channels == 0) return true;
+    channelSet &= kLeftChannel | kRightChannel;
+    if (channelSet == 0) return true;
     if (!planSong(song, state.plan))
-        return renderWithReference(song, channels, out, frames, observer, context);
+        return renderWithReference(song, channelSet, out, frames, observer, context);
     const Kernels& kernels = options.kernels ? *options.kernels : bestKernels();
     const int threads = threadCount(options.threads);
     const int tasks = listTasks(state.plan);
     runParallel(threads, tasks, [&](int i, int worker) {
-        renderTask(state.tasks[i], channels, kernels, state.scratch[worker]);
+        renderTask(state.tasks[i], channelSet, kernels, state.scratch[worker]);
     });
-    if (observer && !showInstruments(channels, observer, context)) return false;
-    mixAndConvert(song, channels, out, frames, threads, kernels);
+    if (observer && !showInstruments(channelSet, observer, context)) return false;
+    mixAndConvert(song, channelSet, out, frames, threads, kernels);
     return true;
 }
 

@@ -17,16 +17,18 @@ struct RenderOptions {
     const Kernels* kernels = nullptr; // nullptr: the best this machine runs
 };
 
+// A channel set is a bit mask of these. Elsewhere a channel is its offset in a frame's bytes (0
+// left, 2 right; the reference's term) or its index (0 left, 1 right) into per-channel arrays.
 inline constexpr unsigned kLeftChannel = 1, kRightChannel = 2;
 
 inline constexpr int kFastMaxInstruments = 64;
 inline constexpr std::size_t kFastStoreSamples = kMixSamples; // rendered notes per channel
 
-// Renders the channels named in `channels` of `song` into frames [0, frames) of out (left sample
+// Renders the channels in `channelSet` of `song` into frames [0, frames) of out (left sample
 // first in each frame), as the reference's renderChannel does for each. The observer sees each
 // channel's instruments in order, the left channel's first, before anything is converted; if
 // it returns false nothing is written and the result is false. The wave tables must be built.
-bool renderSong(const SongStreams& song, unsigned channels, std::int16_t* out, std::size_t frames,
+bool renderSong(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t frames,
                 const RenderOptions& options = {}, InstrumentObserver observer = nullptr,
                 void* context = nullptr);
 

@@ -10,15 +10,18 @@
 #include "synth/wforms.h"
 
 namespace synth {
+namespace {
+
+void genChannel(int offset) {
+    renderChannel(vars[offset / 2], offset, songStreams(), MusBuf, kMusFrames);
+}
+
+} // namespace
 
 std::int16_t MusBuf[2 * kMusFrames];
 
 SongStreams songStreams() {
-    return {instdata, notepos, notesamp};
-}
-
-void genChannel(int offset) {
-    renderChannel(vars[offset / 2], offset, songStreams(), MusBuf, kMusFrames);
+    return {instdata.data(), notepos.data(), notesamp.data()};
 }
 
 void genMusReference() {

@@ -14,10 +14,8 @@ constexpr unsigned char s(int value) {
 
 constexpr unsigned char kEnd = 0xFF;
 
-} // namespace
-
 // clang-format off
-const unsigned char instdata[399] = {
+constexpr unsigned char kInstdata[] = {
     // 0: lead; square carrier on a triangle modulator whose depth dies away, 9 layers.
     2, 4, 5, 5, 28, 22, 9, 13, 10, 28, 0, 0, s(-69), 0, s(-52), 0, s(-34), s(-7), 5,
     48, 3, 2, 0,  1, 3, 0,  2, 2, 0,  6, 4, 0,  1, 4, 0,  0, 4, 0,  kEnd,
@@ -55,5 +53,9 @@ const unsigned char instdata[399] = {
     kEnd,
 };
 // clang-format on
+
+} // namespace
+
+const std::span<const unsigned char> instdata{kInstdata};
 
 } // namespace synth

@@ -4,11 +4,16 @@
 // root, and the portable set needs nothing but the compiler's vectors. Each operation is the
 // reference render's, in its order: no contraction (the synthesizer is built with
 // -ffp-contract=off), no reassociation; lanes only ever hold independent values (layers,
-// samples or outputs), never parts of one sum. Everything here has internal linkage.
+// samples or outputs), never parts of one sum. The arithmetic itself is the reference's, from
+// its headers, at a register's width; the kernels' own are only how a table index is rounded,
+// the wave entries they compute instead of reading, and the decimation's phase split, each
+// exact by construction (see there). Everything here has internal linkage.
 #pragma once
 
+#include "synth/channel.h"
 #include "synth/envelope.h"
 #include "synth/kernels.h"
+#include "synth/oscillator.h"
 
 #if defined(__AVX2__)
 // GCC 12's AVX-512 headers start some results from a deliberately undefined register and then
@@ -39,11 +44,6 @@ using Vf = float __attribute__((vector_size(4 * kWidth)));
 using V4f = float __attribute__((vector_size(16)));
 using V8f = float __attribute__((vector_size(32)));
 
-// 1.5 * 2^52: adding it rounds any |x| < 2^51 to the nearest integer, ties to even (the
-// default rounding mode), and leaves that integer in two's complement in the low mantissa
-// bits; so the low 16 bits are lrint(x) mod 65,536, the table index.
-constexpr double kRoundingBias = 0x1.8p52;
-
 inline Vd splat(double x) {
     Vd v;
     for (int i = 0; i < kWidth; ++i)
@@ -61,6 +61,7 @@ template <class V, class T> void storeV(T* p, V v) {
     __builtin_memcpy(p, &v, sizeof v);
 }
 
+// The low 16 bits of the biased phase are lrint(phase) mod 65,536, the table index.
 inline Vl tableIndices(Vd phase) {
     return reinterpret_cast<Vl>(phase + kRoundingBias) & 0xFFFF;
 }
@@ -183,14 +184,14 @@ void oscillateWith(LaneGroup& g, const OscillatorShared& c, std::size_t n, float
 #pragma GCC unroll 8
         for (int h = 0; h < kParts; ++h) {
             const Vd w = entry<kModulator>(c.modulator, r.b[h]);
-            const Vf s = entryFloat<kCarrier>(c.carrier, r.a[h] + w * r.depth[h]);
-            r.a[h] = r.a[h] + r.stepA[h] * r.pitchMulA[h];
-            r.b[h] = r.b[h] + r.stepB[h] * r.pitchMulB[h];
+            const Vf s = entryFloat<kCarrier>(c.carrier, carrierPhase(r.a[h], w, r.depth[h]));
+            r.a[h] = advancePhase(r.a[h], r.stepA[h], r.pitchMulA[h]);
+            r.b[h] = advancePhase(r.b[h], r.stepB[h], r.pitchMulB[h]);
             if constexpr (kGlide) {
-                r.pitchMulA[h] = (r.pitchMulA[h] - 1.0) * rateA + 1.0;
-                r.pitchMulB[h] = (r.pitchMulB[h] - 1.0) * rateB + 1.0;
+                r.pitchMulA[h] = glidePitchMul(r.pitchMulA[h], rateA);
+                r.pitchMulB[h] = glidePitchMul(r.pitchMulB[h], rateB);
             }
-            if constexpr (kDepth) r.depth[h] = ((r.depth[h] + 1.0) - 1.0) * depthRate;
+            if constexpr (kDepth) r.depth[h] = decayDepth(r.depth[h], depthRate);
             storeV(lanes + kLanes * k + h * kWidth, s);
         }
     }
@@ -202,14 +203,6 @@ void oscillateWith(LaneGroup& g, const OscillatorShared& c, std::size_t n, float
         storeV(g.pitchMulA + h * kWidth, r.pitchMulA[h]);
         storeV(g.pitchMulB + h * kWidth, r.pitchMulB[h]);
     }
-}
-
-inline double pitchStep(double mul, double rate) {
-    return (mul - 1.0) * rate + 1.0;
-}
-
-inline double depthStep(double depth, double rate) {
-    return ((depth + 1.0) - 1.0) * rate;
 }
 
 inline bool allFixed(const double* values, double (*step)(double, double), double rate) {
@@ -265,9 +258,9 @@ OscillateFn pickVariant(const Variant& v) {
 
 void oscillate(LaneGroup& g, const OscillatorShared& c, std::size_t n, float* lanes) {
     const Variant v{waveOf(c.carrierTable), waveOf(c.modulatorTable),
-                    !allFixed(g.pitchMulA, pitchStep, c.pitchRateA) ||
-                        !allFixed(g.pitchMulB, pitchStep, c.pitchRateB),
-                    !allFixed(g.depth, depthStep, c.depthRate)};
+                    !allFixed(g.pitchMulA, glidePitchMul<double>, c.pitchRateA) ||
+                        !allFixed(g.pitchMulB, glidePitchMul<double>, c.pitchRateB),
+                    !allFixed(g.depth, decayDepth<double>, c.depthRate)};
     pickVariant(v)(g, c, n, lanes);
 }
 
@@ -354,30 +347,22 @@ void addLanes(const float* lanes, int first, int used, std::size_t n, float* sum
             sum[k] = sum[k] + lanes[kLanes * k + l];
 }
 
-inline double saturate1(double x, double drive) {
-    return x * __builtin_sqrt(drive / ((drive - 1.0) * (x * x) + 1.0));
-}
-
 // With drive 1 the saturator is x * sqrt(1 / (0 * x^2 + 1)) = x * 1 = x exactly for every
 // finite x (x stays finite: layer values and levels are bounded and amplitude is 1 / layers).
 void shape(const float* layer, const double* level, std::size_t n, double amplitude, double drive,
            float* e) {
     const bool identity = drive == 1.0;
-    const Vd k = splat(drive);
     std::size_t i = 0;
     for (; i + kWidth <= n; i += kWidth) {
-        const Vd x =
-            __builtin_convertvector(loadV<Vf>(layer + i), Vd) * amplitude * loadV<Vd>(level + i);
-        const Vd y = identity ? x : x * vsqrt(k / ((drive - 1.0) * (x * x) + 1.0));
+        const Vd x = envelopeInput(__builtin_convertvector(loadV<Vf>(layer + i), Vd), amplitude,
+                                   loadV<Vd>(level + i));
+        const Vd y = identity ? x : saturate(x, drive, vsqrt);
         storeV(e + i, __builtin_convertvector(y, Vf));
     }
     for (; i < n; ++i)
-        e[i] = static_cast<float>(saturate1(layer[i] * amplitude * level[i], drive));
+        e[i] = static_cast<float>(
+            saturate(envelopeInput<double>(layer[i], amplitude, level[i]), drive));
 }
-
-// Taps in double, as the sum uses them; the products with a float are exact.
-constexpr double kTaps[kResampTaps] = {-1,  -2,  -4, -4, -2, 3,  14, 30, 51, 98, 116, 126,
-                                       126, 116, 98, 51, 30, 14, 3,  -2, -4, -4, -2,  -1};
 
 constexpr std::size_t kChunkOutputs = 64; // a multiple of kWidth
 constexpr std::size_t kPlaneHistory = 6;  // 24 samples of history, as entries of each phase
@@ -408,7 +393,10 @@ void decimateChunk(const float* e, std::size_t count, double volume, float* out)
 #pragma GCC unroll 24
         for (int t = kResampTaps - 1; t >= 0; --t) {
             // base[4(j + q) + c] with 4q + c = t + 1 is the tap's sample e[4j - 23 + t].
-            sum = sum + kTaps[t] * loadV<Vd>(&phase[(t + 1) % 4][j + (t + 1) / 4]);
+            // The taps are used in double, as the reference's sum does; products with a float
+            // are exact.
+            const double tap = resamp[t];
+            sum = sum + tap * loadV<Vd>(&phase[(t + 1) % 4][j + (t + 1) / 4]);
         }
         const Vf result = __builtin_convertvector(sum * volume, Vf);
         if (j + kWidth <= count) {
@@ -437,39 +425,16 @@ void mixInto(float* mix, const float* note, std::size_t n) {
         mix[i] = mix[i] + note[i];
 }
 
-// finalSample, a register at a time: clamp as std::clamp does (NaN passes), scale, round.
-void convert(const float* mix, std::size_t n, std::int16_t* out) {
-    const Vd lo = splat(-1.0), hi = splat(1.0);
-    std::size_t i = 0;
-    for (; i + kWidth <= n; i += kWidth) {
-        Vd v = __builtin_convertvector(loadV<Vf>(mix + i), Vd);
-        v = v < lo ? lo : (hi < v ? hi : v);
-        v = v == v ? v : splat(0.0); // lrint gives NaN a value of 0 mod 65,536
-        const Vl bits = reinterpret_cast<Vl>(v * finalamp + kRoundingBias);
-        for (int l = 0; l < kWidth; ++l)
-            out[2 * (i + l)] = static_cast<std::int16_t>(bits[l]);
-    }
-    for (; i < n; ++i) {
-        const double v = mix[i];
-        const double clipped = v < -1.0 ? -1.0 : (1.0 < v ? 1.0 : v == v ? v : 0.0);
-        const Vl bits = reinterpret_cast<Vl>(splat(clipped * finalamp + kRoundingBias));
-        out[2 * i] = static_cast<std::int16_t>(bits[0]);
-    }
-}
-
 using Vs = std::int16_t __attribute__((vector_size(2 * kWidth)));
 using Vs2 = std::int16_t __attribute__((vector_size(4 * kWidth)));
 
-// finalSample of W values as 16-bit integers: the low bits of the biased sum.
+// finalSample of a register's values as 16-bit integers.
 inline Vs finalSamples(const float* mix) {
-    const Vd lo = splat(-1.0), hi = splat(1.0);
-    Vd v = __builtin_convertvector(loadV<Vf>(mix), Vd);
-    v = v < lo ? lo : (hi < v ? hi : v); // std::clamp's comparisons: NaN passes
-    v = v == v ? v : splat(0.0);         // lrint gives NaN a value of 0 mod 65,536
+    const Vd biased = biasedSample(__builtin_convertvector(loadV<Vf>(mix), Vd));
     // The integer sits in the low 32 bits of each biased double; narrowing those keeps it.
     using Vi = std::int32_t __attribute__((vector_size(4 * kWidth)));
     using Vi2 = std::int32_t __attribute__((vector_size(8 * kWidth)));
-    const Vi2 halves = reinterpret_cast<Vi2>(v * finalamp + kRoundingBias);
+    const Vi2 halves = reinterpret_cast<Vi2>(biased);
 #if defined(__AVX512F__)
     const Vi low = __builtin_shufflevector(halves, halves, 0, 2, 4, 6, 8, 10, 12, 14);
 #elif defined(__AVX2__)
@@ -489,6 +454,17 @@ inline Vs2 interleave(Vs l, Vs r) {
 #else
     return __builtin_shufflevector(l, r, 0, 2, 1, 3);
 #endif
+}
+
+void convert(const float* mix, std::size_t n, std::int16_t* out) {
+    std::size_t i = 0;
+    for (; i + kWidth <= n; i += kWidth) {
+        const Vs samples = finalSamples(mix + i);
+        for (int l = 0; l < kWidth; ++l)
+            out[2 * (i + l)] = samples[l];
+    }
+    for (; i < n; ++i)
+        out[2 * i] = finalSample(mix[i]);
 }
 
 void convertPair(const float* left, const float* right, std::size_t n, std::int16_t* out) {

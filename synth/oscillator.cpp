@@ -53,13 +53,12 @@ void mklayer(ChannelWorkspace& ws, double f, int firstLengthTicks) {
     double pitchMulA = v.pitchMulA, pitchMulB = v.pitchMulB, depth = v.depth;
     for (std::size_t i = 0; i < n; ++i) {
         const float w = modulator[tableIndex(b)];
-        const float s = carrier[tableIndex(a + w * depth)];
-        a = a + v.stepA * pitchMulA;
-        b = b + v.stepB * pitchMulB;
-        pitchMulA = (pitchMulA - 1.0) * v.pitchRateA + 1.0;
-        pitchMulB = (pitchMulB - 1.0) * v.pitchRateB + 1.0;
-        // Rounding through 1 + depth makes a fully decayed depth exactly zero.
-        depth = ((depth + 1.0) - 1.0) * v.depthRate;
+        const float s = carrier[tableIndex(carrierPhase(a, w, depth))];
+        a = advancePhase(a, v.stepA, pitchMulA);
+        b = advancePhase(b, v.stepB, pitchMulB);
+        pitchMulA = glidePitchMul(pitchMulA, v.pitchRateA);
+        pitchMulB = glidePitchMul(pitchMulB, v.pitchRateB);
+        depth = decayDepth(depth, v.depthRate);
         ws.layer[i] = ws.layer[i] + s;
     }
     v.pitchMulA = pitchMulA;

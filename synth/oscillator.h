@@ -13,6 +13,27 @@ inline constexpr std::size_t kLayerTailSamples = 196608;
 inline constexpr float basefreq = 2.8669869899749756f;
 inline constexpr float halfnote = 1.0594631433486938f;
 
+// One sample's steps of a layer's recurrence, for one layer (a double) or a register of layers,
+// so the reference and the kernels step alike: each phase advances by its step times its pitch
+// factor, the pitch factors glide towards 1 and the depth decays. Rounding through 1 + depth
+// makes a fully decayed depth exactly zero.
+template <class T> T advancePhase(T phase, T step, T pitchMul) {
+    return phase + step * pitchMul;
+}
+
+template <class T> T glidePitchMul(T pitchMul, double rate) {
+    return (pitchMul - 1.0) * rate + 1.0;
+}
+
+template <class T> T decayDepth(T depth, double rate) {
+    return ((depth + 1.0) - 1.0) * rate;
+}
+
+// The carrier's phase: the modulator's table value w, scaled by the depth, added to the phase.
+template <class T, class W> T carrierPhase(T a, W w, T depth) {
+    return a + w * depth;
+}
+
 // How many internal samples a layer of a pitch whose first length is firstLengthTicks covers.
 inline std::size_t layerSpan(int firstLengthTicks) {
     return static_cast<std::size_t>(firstLengthTicks) * kTickInternalSamples + kLayerTailSamples;

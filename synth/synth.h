@@ -19,14 +19,10 @@ extern std::int16_t MusBuf[2 * kMusFrames];
 void genMus();
 void genMusReference();
 
-// The reference render of channel `offset` (0 left, 2 right) of the song into MusBuf with its
-// workspace vars[offset / 2]. The wave tables must be built.
-void genChannel(int offset);
-
 // The song's three streams (songdata.h).
 SongStreams songStreams();
 
-// Renders channel `offset` of the song by the fast render, giving genChannel's bits, and shows
+// Renders channel `offset` of the song by the fast render, giving the reference's bits, and shows
 // every instrument's rendered notes to `observer` (see channel.h) before converting; for
 // auditioning. The wave tables must be built. Not in the small Windows build.
 bool genChannelObserved(int offset, InstrumentObserver observer, void* context);

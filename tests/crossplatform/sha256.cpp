@@ -1,9 +1,6 @@
 // SHA-256 as FIPS 180-4 gives it: 64-byte blocks, the message padded with a 1 bit, zeros and
-// its length in bits as a big-endian 64-bit number.
+// its length in bits as a big-endian 64-bit number. Plain loops, no library calls (sha256.h).
 #include "sha256.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace tarvaxen_test {
 namespace {
@@ -35,14 +32,16 @@ void Sha256::compress(const unsigned char block[64]) {
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
     std::uint32_t v[8];
-    std::memcpy(v, state_, sizeof v);
+    for (int i = 0; i < 8; ++i)
+        v[i] = state_[i];
     for (int i = 0; i < 64; ++i) {
         const std::uint32_t e = v[4], a = v[0];
         const std::uint32_t t1 = v[7] + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) +
                                  ((e & v[5]) ^ (~e & v[6])) + kRound[i] + w[i];
         const std::uint32_t t2 =
             (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & v[1]) ^ (a & v[2]) ^ (v[1] & v[2]));
-        std::memmove(v + 1, v, 7 * sizeof v[0]);
+        for (int k = 7; k > 0; --k)
+            v[k] = v[k - 1];
         v[4] += t1;
         v[0] = t1 + t2;
     }
@@ -53,12 +52,8 @@ void Sha256::compress(const unsigned char block[64]) {
 void Sha256::update(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     bytes_ += size;
-    while (size > 0) {
-        const std::size_t n = std::min(size, sizeof block_ - used_);
-        std::memcpy(block_ + used_, bytes, n);
-        used_ += n;
-        bytes += n;
-        size -= n;
+    for (std::size_t i = 0; i < size; ++i) {
+        block_[used_++] = bytes[i];
         if (used_ == sizeof block_) {
             compress(block_);
             used_ = 0;
@@ -66,7 +61,7 @@ void Sha256::update(const void* data, std::size_t size) {
     }
 }
 
-std::string Sha256::hexDigest() {
+void Sha256::finish(char hex[64]) {
     const std::uint64_t bits = bytes_ * 8;
     const unsigned char one = 0x80, zero = 0;
     update(&one, 1);
@@ -76,18 +71,8 @@ std::string Sha256::hexDigest() {
     for (int i = 0; i < 8; ++i)
         length[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
     update(length, 8);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (std::uint32_t word : state_)
-        for (int shift = 28; shift >= 0; shift -= 4)
-            hex += kHex[(word >> shift) & 0xF];
-    return hex;
-}
-
-std::string sha256Hex(const void* data, std::size_t size) {
-    Sha256 sha;
-    sha.update(data, size);
-    return sha.hexDigest();
+    for (int i = 0; i < 64; ++i)
+        hex[i] = "0123456789abcdef"[(state_[i / 8] >> (28 - 4 * (i % 8))) & 0xF];
 }
 
 } // namespace tarvaxen_test

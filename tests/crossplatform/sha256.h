@@ -1,6 +1,8 @@
 // SHA-256 (FIPS 180-4) of a byte stream, for comparing the song's bits with values made
 // elsewhere: on other platforms, or independently of this project. Fed in any pieces; the
-// digest comes as 64 lower-case hex digits.
+// digest comes as 64 lower-case hex digits. The core uses neither the C nor the C++ library, so
+// the small Windows build's musbuf-hash, which has no run-time, shares it with song-hash and the
+// tests; sha256Hex is the hosted programs' shorthand.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,7 @@ namespace tarvaxen_test {
 class Sha256 {
   public:
     void update(const void* data, std::size_t size);
-    std::string hexDigest(); // ends the stream
+    void finish(char hex[64]); // ends the stream
 
   private:
     void compress(const unsigned char block[64]);
@@ -25,6 +27,12 @@ class Sha256 {
 };
 
 // The digest of one buffer.
-std::string sha256Hex(const void* data, std::size_t size);
+inline std::string sha256Hex(const void* data, std::size_t size) {
+    Sha256 sha;
+    sha.update(data, size);
+    char hex[64];
+    sha.finish(hex);
+    return std::string(hex, sizeof hex);
+}
 
 } // namespace tarvaxen_test

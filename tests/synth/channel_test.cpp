@@ -103,7 +103,7 @@ TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
         Seen& s = *static_cast<Seen*>(context);
         Instrument ins;
         NoteList list;
-        s.instdataPos = readInstrument(instdata, s.instdataPos, ins, list);
+        s.instdataPos = readInstrument(instdata.data(), s.instdataPos, ins, list);
         EXPECT_EQ(notes.count, list.renderedNoteCount);
         for (int r = 0; r < notes.count; ++r) {
             EXPECT_EQ(notes.slots[r + 1] - notes.slots[r],
@@ -115,7 +115,8 @@ TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
         return true;
     };
     std::vector<std::int16_t> out(2);
-    renderChannel(ws, 0, {instdata, notepos.data(), notesamp.data()}, out.data(), 1, check, &seen);
+    renderChannel(ws, 0, {instdata.data(), notepos.data(), notesamp.data()}, out.data(), 1, check,
+                  &seen);
     ASSERT_EQ(seen.storeSizes.size(), 11u);
     EXPECT_EQ(seen.storeSizes[4], 1331585u);
 }

@@ -2,6 +2,7 @@
 #include "synth/envelope.h"
 #include "synth/oscillator.h"
 #include "synth/songdata.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -83,19 +84,15 @@ TEST_F(Segments, ZeroSampleSegmentJumpsToItsTarget) {
 // envelope sample is the level itself.
 class EnvelopeShape : public testing::Test {
   protected:
-    static Instrument songInstrument(int index) {
-        Instrument ins{};
-        NoteList notes;
-        std::size_t pos = 0;
-        for (int i = 0; i <= index; ++i)
-            pos = readInstrument(instdata, pos, ins, notes);
+    static Instrument plainInstrument(int index) {
+        Instrument ins = songInstrument(index);
         ins.drive = 0.0f;
         ins.layers = 1;
         return ins;
     }
 
     std::size_t shape(int instrument, int lengthTicks) {
-        ws.instrument = songInstrument(instrument);
+        ws.instrument = plainInstrument(instrument);
         ws.values = layerPowers(ws.instrument);
         ws.values.driveMul = 1.0;
         const std::size_t span = envelopeSpan(ws.instrument, lengthTicks);
@@ -119,7 +116,7 @@ TEST_F(EnvelopeShape, SegmentLengthsOfTheSongsInstruments) {
                           {5, 2048, 32767, 92679}, {7, 29, 13777, 1},   {8, 29, 131068, 2896},
                           {9, 197, 15024, 55107},  {10, 1, 431, 46340}};
     for (const Case& c : cases) {
-        const LayerValues v = layerPowers(songInstrument(c.instrument));
+        const LayerValues v = layerPowers(plainInstrument(c.instrument));
         EXPECT_EQ(segmentSamples(v.attackTime), c.attack) << "instrument " << c.instrument;
         EXPECT_EQ(segmentSamples(v.decayTime), c.decay) << "instrument " << c.instrument;
         EXPECT_EQ(segmentSamples(v.releaseTime), c.release) << "instrument " << c.instrument;

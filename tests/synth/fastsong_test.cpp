@@ -6,6 +6,7 @@
 #include "synth/songdata.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 
 namespace synth {
 namespace {
-
-std::vector<const Kernels*> kernelSets() {
-    const Kernels* sets[8];
-    return {sets, sets + runnableKernels(sets, 8)};
-}
 
 // Every rendered note an observer was shown: per channel, per instrument, slots and samples.
 struct Notes {

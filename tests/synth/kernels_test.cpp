@@ -6,6 +6,7 @@
 #include "synth/envelope.h"
 #include "synth/kernels.h"
 #include "synth/wforms.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@
 
 namespace synth {
 namespace {
-
-std::vector<const Kernels*> kernelSets() {
-    const Kernels* sets[8];
-    return {sets, sets + runnableKernels(sets, 8)};
-}
 
 bool sameBits(const float* a, const float* b, std::size_t n) {
     return std::memcmp(a, b, n * sizeof(float)) == 0;

@@ -3,6 +3,7 @@
 #include "synth/oscillator.h"
 #include "synth/songdata.h"
 #include "synth/wforms.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@
 
 namespace synth {
 namespace {
-
-Instrument songInstrument(int index) {
-    Instrument ins{};
-    NoteList notes;
-    std::size_t pos = 0;
-    for (int i = 0; i <= index; ++i)
-        pos = readInstrument(instdata, pos, ins, notes);
-    return ins;
-}
 
 double noteStep(int noteNumber) {
     double f = basefreq;

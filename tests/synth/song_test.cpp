@@ -44,13 +44,13 @@ DecodedSong decodeSong() {
     std::size_t inst = 0, pos = 0, samp = 0;
     do {
         DecodedInstrument& ins = song.instruments.emplace_back();
-        ins.recordBytes = instdata + inst;
-        inst = readInstrument(instdata, inst, ins.record, ins.notes);
+        ins.recordBytes = instdata.data() + inst;
+        inst = readInstrument(instdata.data(), inst, ins.record, ins.notes);
         ins.noteposStart = pos;
         std::uint32_t tick = 0;
         do {
             std::uint32_t delta = 0;
-            pos = readDelta(notepos, pos, delta);
+            pos = readDelta(notepos.data(), pos, delta);
             tick += delta;
             ins.events.push_back({tick, notesamp[samp++]});
         } while (!isEndByte(notesamp[samp]));
@@ -70,9 +70,9 @@ const DecodedSong& song() {
 
 TEST(SongEvents, StreamsAreConsumedExactlyWithOneEndBytePerInstrument) {
     ASSERT_EQ(song().instruments.size(), std::size_t{kInstruments});
-    EXPECT_EQ(song().instdataUsed, sizeof instdata);
-    EXPECT_EQ(song().noteposUsed, sizeof notepos);
-    EXPECT_EQ(song().notesampUsed, sizeof notesamp);
+    EXPECT_EQ(song().instdataUsed, instdata.size());
+    EXPECT_EQ(song().noteposUsed, notepos.size());
+    EXPECT_EQ(song().notesampUsed, notesamp.size());
     for (const DecodedInstrument& ins : song().instruments)
         EXPECT_EQ(ins.terminator, 0xFF);
 }
@@ -108,11 +108,11 @@ TEST(SongEvents, TellingRowsAppearAsBytesAndEvents) {
     ASSERT_EQ(ins.size(), std::size_t{kInstruments});
 
     // The lead's first delta is two bytes even though its low byte is 0; 136 takes two as well.
-    const std::vector<unsigned char> leadStart(notepos, notepos + 6);
+    const std::vector<unsigned char> leadStart(notepos.begin(), notepos.begin() + 6);
     EXPECT_EQ(leadStart, (std::vector<unsigned char>{0xFD, 0x00, 3, 3, 3, 23}));
-    const unsigned char* leadEnd = notepos + ins[0].noteposEnd;
+    const unsigned char* leadEnd = notepos.data() + ins[0].noteposEnd;
     const unsigned char kDelta136[] = {0xFF, 0x88};
-    EXPECT_NE(std::search(notepos + 2, leadEnd, kDelta136, kDelta136 + 2), leadEnd);
+    EXPECT_NE(std::search(notepos.data() + 2, leadEnd, kDelta136, kDelta136 + 2), leadEnd);
 
     // The kick: tick 0 on rendered note 0, then every beat, the last on rendered note 1.
     const auto& kick = ins[10].events;

@@ -1,8 +1,9 @@
-// Decoding the song streams: instdata's records and note lists as the song's instruments are
-// written down, its exact length, the store each instrument needs, and the event delta format.
+// Decoding the song streams: the record's field rule, the note list's steps and lengths, the
+// event delta format and long note lists on crafted bytes; the store the song's instruments need.
 #include "synth/envelope.h"
 #include "synth/songdata.h"
 #include "synth/songformat.h"
+#include "synth/wforms.h"
 
 #include <gtest/gtest.h>
 
@@ -13,93 +14,72 @@
 namespace synth {
 namespace {
 
-struct PitchLengths {
-    int note;
-    std::vector<int> lengths;
-};
+Instrument recordOf(int byte) {
+    const std::vector<unsigned char> record(kRecordBytes, static_cast<unsigned char>(byte));
+    return decodeRecord(record.data());
+}
 
-const std::vector<std::vector<PitchLengths>> kNoteLists = {
-    {{48, {3, 2}}, {50, {3}}, {53, {2}}, {60, {4}}, {62, {4}}, {63, {4}}},
-    {{24, {4}}, {36, {6, 5}}, {39, {3}}},
-    {{48, {3, 2, 1}}, {60, {31, 20, 12, 8, 5, 3, 2, 1}}, {62, {5, 2}}, {63, {15, 2}}, {65, {16}}},
-    {{51, {1}}, {63, {31, 30, 23, 20, 3, 2, 1}}, {65, {5, 2}}, {67, {15}}, {68, {16}}, {70, {2}}},
-    {{48, {2}}, {55, {2}}, {58, {4, 2}}, {67, {30, 23, 20, 18, 14, 12, 8, 5, 2, 1}}, {68, {5}}},
-    {{84, {58, 46, 30, 6}}, {86, {14, 3}}, {87, {14}}, {89, {2}}},
-    {{60, {2}},
-     {62, {2}},
-     {63, {4, 2}},
-     {65, {2, 1}},
-     {72, {8, 2}},
-     {74, {8, 2, 1}},
-     {75, {14, 12, 4, 2}},
-     {77, {6, 2, 1}},
-     {79, {4, 2}},
-     {84, {2}}},
-    {{60, {4, 2}}},
-    {{60, {16, 4, 2}}},
-    {{48, {1}}},
-    {{36, {4, 2}}},
-};
+// Every field is its byte times a fixed factor, the three decays cubed after that: a byte of 2
+// gives twice a byte of 1 (the decays eight times), and -1 the negative. Byte 1 of a wave
+// field is the second table's start; byte 1 of the layer count, one layer.
+TEST(SongFormat, RecordFieldsScaleWithTheirBytesAndDecaysWithTheCube) {
+    const Instrument one = recordOf(1), two = recordOf(2), minus = recordOf(-1);
+    for (float Instrument::*f : {&Instrument::detuneA, &Instrument::detuneB, &Instrument::depthRand,
+                                 &Instrument::depthBase, &Instrument::sustain, &Instrument::volume,
+                                 &Instrument::pitchA, &Instrument::pitchB, &Instrument::drive,
+                                 &Instrument::attack, &Instrument::decay, &Instrument::release}) {
+        EXPECT_NE(one.*f, 0.0f);
+        EXPECT_EQ(two.*f, 2.0f * (one.*f));
+        EXPECT_EQ(minus.*f, -(one.*f));
+    }
+    for (float Instrument::*f :
+         {&Instrument::pitchDecayA, &Instrument::pitchDecayB, &Instrument::depthDecay}) {
+        EXPECT_NE(one.*f, 0.0f);
+        EXPECT_EQ(two.*f, 8.0f * (one.*f));
+        EXPECT_EQ(minus.*f, -(one.*f));
+    }
+    for (std::int32_t Instrument::*f :
+         {&Instrument::waveA, &Instrument::waveB, &Instrument::layers, &Instrument::seed}) {
+        EXPECT_EQ(two.*f, 2 * (one.*f));
+        EXPECT_EQ(minus.*f, -(one.*f));
+    }
+    EXPECT_EQ(one.waveA, static_cast<std::int32_t>(kTableEntries));
+    EXPECT_EQ(one.layers, 1);
+}
 
-struct DecodedSong {
+// A note list: the first pitch's note number, its lengths and 0; then per pitch a step byte
+// (one semitone more than its value), lengths and 0; an end byte closes it. Lengths become
+// consecutive rendered notes.
+TEST(SongFormat, NoteListStepsUpFromItsFirstNoteAndNumbersTheLengthsInOrder) {
+    std::vector<unsigned char> stream(kRecordBytes, 0);
+    stream.insert(stream.end(), {60, 3, 2, 0, 1, 5, 0, 0, 4, 1, 0, 0xFF, 0xFF});
+    Instrument ins;
+    NoteList notes;
+    EXPECT_EQ(readInstrument(stream.data(), 0, ins, notes), stream.size() - 1);
+    struct Expected {
+        int noteNumber, firstNote, noteCount;
+    };
+    const Expected pitches[] = {{60, 0, 2}, {62, 2, 1}, {63, 3, 2}};
+    ASSERT_EQ(notes.pitchCount, 3);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(notes.pitches[p].noteNumber, pitches[p].noteNumber) << p;
+        EXPECT_EQ(notes.pitches[p].firstNote, pitches[p].firstNote) << p;
+        EXPECT_EQ(notes.pitches[p].noteCount, pitches[p].noteCount) << p;
+    }
+    ASSERT_EQ(notes.renderedNoteCount, 5);
+    EXPECT_EQ(std::vector<int>(notes.lengthTicks, notes.lengthTicks + 5),
+              (std::vector<int>{3, 2, 5, 4, 1}));
+}
+
+std::vector<std::pair<Instrument, NoteList>> songInstruments() {
     std::vector<std::pair<Instrument, NoteList>> instruments;
-    std::size_t bytes = 0;
-};
-
-DecodedSong decodeInstdata() {
-    DecodedSong song;
-    std::size_t pos = 0;
-    while (!isEndByte(instdata[pos])) {
+    for (std::size_t pos = 0; !isEndByte(instdata[pos]);) {
         Instrument ins;
         NoteList notes;
-        pos = readInstrument(instdata, pos, ins, notes);
-        song.instruments.emplace_back(ins, notes);
+        pos = readInstrument(instdata.data(), pos, ins, notes);
+        instruments.emplace_back(ins, notes);
     }
-    song.bytes = pos + 1;
-    return song;
-}
-
-TEST(SongFormat, InstdataHoldsTheElevenNoteListsAndEndsOnItsLastByte) {
-    const DecodedSong song = decodeInstdata();
-    EXPECT_EQ(song.bytes, sizeof instdata);
-    ASSERT_EQ(song.instruments.size(), kNoteLists.size());
-    for (std::size_t i = 0; i < kNoteLists.size(); ++i) {
-        const NoteList& notes = song.instruments[i].second;
-        ASSERT_EQ(notes.pitchCount, static_cast<int>(kNoteLists[i].size())) << "instrument " << i;
-        int r = 0;
-        for (int p = 0; p < notes.pitchCount; ++p) {
-            const Pitch& pitch = notes.pitches[p];
-            const PitchLengths& expected = kNoteLists[i][p];
-            EXPECT_EQ(pitch.noteNumber, expected.note) << "instrument " << i << " pitch " << p;
-            EXPECT_EQ(pitch.firstNote, r);
-            ASSERT_EQ(pitch.noteCount, static_cast<int>(expected.lengths.size()));
-            for (int length : expected.lengths)
-                EXPECT_EQ(notes.lengthTicks[r++], length);
-        }
-        EXPECT_EQ(notes.renderedNoteCount, r);
-    }
-}
-
-TEST(SongFormat, RecordFieldsAreByteTimesFactorWithDecaysCubed) {
-    const DecodedSong song = decodeInstdata();
-    const Instrument& lead = song.instruments[0].first;
-    EXPECT_EQ(lead.waveA, 2 * 65536);
-    EXPECT_EQ(lead.waveB, 4 * 65536);
-    EXPECT_EQ(lead.detuneA, 5.0f / 1024);
-    EXPECT_EQ(lead.depthRand, 28.0f / 8);
-    EXPECT_EQ(lead.depthBase, 22.0f * 4096);
-    EXPECT_EQ(lead.layers, 9);
-    EXPECT_EQ(lead.seed, 13 * 16307);
-    EXPECT_EQ(lead.sustain, 10.0f / 32);
-    EXPECT_EQ(lead.volume, 28.0f / 65536);
-    EXPECT_EQ(lead.pitchDecayA, -(69.0f * 69.0f * 69.0f) / (1024.0f * 1024.0f * 1024.0f));
-    EXPECT_EQ(lead.attack, -34.0f / 8);
-    const Instrument& kick = song.instruments[10].first;
-    EXPECT_EQ(kick.sustain, -7.0f / 32);
-    EXPECT_EQ(kick.pitchA, static_cast<float>(16 * 0.0833333358168602));
-    EXPECT_EQ(kick.pitchB, static_cast<float>(-91 * 0.0833333358168602));
-    EXPECT_EQ(kick.drive, 8.0f);
-    EXPECT_EQ(song.instruments[1].first.pitchDecayB, -0.125f * 0.125f * 0.125f);
+    return instruments;
 }
 
 // Each instrument's rendered notes must fit the store; the pads (4) fill it most. The longest
@@ -107,7 +87,7 @@ TEST(SongFormat, RecordFieldsAreByteTimesFactorWithDecaysCubed) {
 TEST(SongFormat, RenderedNotesFitTheStoreAndTheLongestSpanTheLayerBuffer) {
     std::size_t largestStore = 0, largestSpan = 0, pads = 0;
     int instrument = 0;
-    for (const auto& [ins, notes] : decodeInstdata().instruments) {
+    for (const auto& [ins, notes] : songInstruments()) {
         std::size_t store = 0;
         for (int r = 0; r < notes.renderedNoteCount; ++r) {
             store += decimatedLength(ins, notes.lengthTicks[r]);
