@@ -3,13 +3,19 @@
 // triangle's vertex shader in a real GL ES 3 context (SDL's offscreen driver on Mesa, through
 // EGL), and Mesa's ES compiler is as strict as the language: no implicit conversions, no
 // compatibility names. The context also offers what the fluid's half-float targets need.
+// The chart drawn this way equals the compatibility path's chart pass (scene_dump's frame, named
+// by TARVAXEN_COMPAT_CHART, which CTest sets).
 #include <SDL.h>
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern const char chart_frag_es[];
 extern const char lettering_frag_es[];
@@ -67,8 +73,9 @@ std::string compile(GLuint shader, const char* source) {
     return log[0] ? log : "(no log)";
 }
 
-// Builds the full-screen program with `fragment`: "" when it links, else what went wrong.
-std::string build(const char* fragment) {
+// Builds the full-screen program with `fragment` into `program`: "" when it links, else what
+// went wrong.
+std::string build(const char* fragment, GLuint* built = nullptr) {
     const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
     const GLuint pixel = glCreateShader(GL_FRAGMENT_SHADER);
     std::string failure = compile(vertex, kFullScreenVertex);
@@ -81,6 +88,7 @@ std::string build(const char* fragment) {
     glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (built) *built = program;
     if (linked) return "";
     char log[8192] = "";
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
@@ -120,6 +128,66 @@ TEST_F(EsContext, AShaderThatBreaksTheLanguageIsRefused) {
     EXPECT_NE(build("#version 300 es\nprecision highp float;\nout vec4 c;\n"
                     "void main() { float x = 1; c = vec4(x); }"),
               "");
+}
+
+// The chart pass as the ES path draws it: the time channel a uniform (T/65535, as glColor3us
+// gives it to the compatibility path), one triangle over a 1920x1080 RGBA8 target; its RGB,
+// bottom row first.
+std::vector<unsigned char> esChart(int localTime) {
+    constexpr int kWidth = 1920, kHeight = 1080;
+    GLuint program = 0;
+    EXPECT_EQ(build(chart_frag_es, &program), "");
+    GLuint framebuffer = 0, colour = 0, vertexArray = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "tarvaxen_Color"),
+                static_cast<float>(localTime) / 65535.0f, 0.0f, 0.0f, 1.0f);
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    std::vector<unsigned char> rgba(std::size_t{kWidth} * kHeight * 4), rgb;
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
+    return rgb;
+}
+
+std::vector<unsigned char> readFile(const char* path) {
+    std::vector<unsigned char> bytes;
+    if (std::FILE* in = std::fopen(path, "rb")) {
+        unsigned char block[65536];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+            bytes.insert(bytes.end(), block, block + n);
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+TEST_F(EsContext, TheChartEqualsTheCompatibilityPath) {
+    const char* path = std::getenv("TARVAXEN_COMPAT_CHART");
+    if (!path) GTEST_SKIP() << "TARVAXEN_COMPAT_CHART names no frame (ctest sets it)";
+    const std::vector<unsigned char> compat = readFile(path), es = esChart(4000);
+    ASSERT_EQ(compat.size(), es.size()) << path;
+    // Both paths run one compiler on one rasteriser here and the time is the same float, so any
+    // difference is the ES path's own; a browser's rasteriser gets a tolerance of its own.
+    int differing = 0, largest = 0, lit = 0;
+    for (std::size_t i = 0; i < es.size(); ++i) {
+        const int d = std::abs(int(es[i]) - int(compat[i]));
+        differing += d > 0;
+        largest = std::max(largest, d);
+        lit += compat[i] > 0;
+    }
+    EXPECT_GT(lit, 100000) << "the reference frame is nearly black: nothing was compared";
+    EXPECT_EQ(differing, 0) << "largest difference " << largest;
 }
 
 } // namespace
