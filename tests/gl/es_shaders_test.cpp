@@ -3,8 +3,8 @@
 // triangle's vertex shader in a real GL ES 3 context (SDL's offscreen driver on Mesa, through
 // EGL), and Mesa's ES compiler is as strict as the language: no implicit conversions, no
 // compatibility names. The context also offers what the fluid's half-float targets need.
-// The chart drawn this way equals the compatibility path's chart pass (scene_dump's frame, named
-// by TARVAXEN_COMPAT_CHART, which CTest sets).
+// The chart, lettering and cube drawn this way equal the compatibility path's passes
+// (scene_dump's frames, in the folder TARVAXEN_COMPAT_FRAMES names, which CTest sets).
 #include <SDL.h>
 
 #include <GLES3/gl3.h>
@@ -130,13 +130,13 @@ TEST_F(EsContext, AShaderThatBreaksTheLanguageIsRefused) {
               "");
 }
 
-// The chart pass as the ES path draws it: the time channel a uniform (T/65535, as glColor3us
+// A scene pass as the ES path draws it: the time channel a uniform (T/65535, as glColor3us
 // gives it to the compatibility path), one triangle over a 1920x1080 RGBA8 target; its RGB,
 // bottom row first.
-std::vector<unsigned char> esChart(int localTime) {
+std::vector<unsigned char> esScene(const char* source, int localTime) {
     constexpr int kWidth = 1920, kHeight = 1080;
     GLuint program = 0;
-    EXPECT_EQ(build(chart_frag_es, &program), "");
+    EXPECT_EQ(build(source, &program), "");
     GLuint framebuffer = 0, colour = 0, vertexArray = 0;
     glGenRenderbuffers(1, &colour);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
@@ -172,10 +172,14 @@ std::vector<unsigned char> readFile(const char* path) {
     return bytes;
 }
 
-TEST_F(EsContext, TheChartEqualsTheCompatibilityPath) {
-    const char* path = std::getenv("TARVAXEN_COMPAT_CHART");
-    if (!path) GTEST_SKIP() << "TARVAXEN_COMPAT_CHART names no frame (ctest sets it)";
-    const std::vector<unsigned char> compat = readFile(path), es = esChart(4000);
+// The scene pass `name` at localTime against scene_dump's frame of it.
+void expectCompatFrame(const char* name, const char* source, int localTime) {
+    const char* folder = std::getenv("TARVAXEN_COMPAT_FRAMES");
+    if (!folder) GTEST_SKIP() << "TARVAXEN_COMPAT_FRAMES names no folder (ctest sets it)";
+    const std::string path =
+        std::string(folder) + "/compat_" + name + "_" + std::to_string(localTime) + ".rgb";
+    const std::vector<unsigned char> compat = readFile(path.c_str()),
+                                     es = esScene(source, localTime);
     ASSERT_EQ(compat.size(), es.size()) << path;
     // Both paths run one compiler on one rasteriser here and the time is the same float, so any
     // difference is the ES path's own; a browser's rasteriser gets a tolerance of its own.
@@ -187,7 +191,19 @@ TEST_F(EsContext, TheChartEqualsTheCompatibilityPath) {
         lit += compat[i] > 0;
     }
     EXPECT_GT(lit, 100000) << "the reference frame is nearly black: nothing was compared";
-    EXPECT_EQ(differing, 0) << "largest difference " << largest;
+    EXPECT_EQ(differing, 0) << name << ": largest difference " << largest;
+}
+
+TEST_F(EsContext, TheChartEqualsTheCompatibilityPath) {
+    expectCompatFrame("chart", chart_frag_es, 4000);
+}
+
+TEST_F(EsContext, TheLetteringEqualsTheCompatibilityPath) {
+    expectCompatFrame("lettering", lettering_frag_es, 0);
+}
+
+TEST_F(EsContext, TheCubeEqualsTheCompatibilityPath) {
+    expectCompatFrame("cube", cube_frag_es, 1500);
 }
 
 } // namespace
