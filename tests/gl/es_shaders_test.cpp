@@ -2,7 +2,8 @@
 // before it at build time (gl/es/prelude.frag), compiles and links against the full-screen
 // triangle's vertex shader in a real GL ES 3 context (SDL's offscreen driver on Mesa, through
 // EGL), and Mesa's ES compiler is as strict as the language: no implicit conversions, no
-// compatibility names. The context also offers what the fluid's half-float targets need.
+// compatibility names. RGBA16F targets do what the fluid's fields need: signed values out of
+// [0, 1] rendered and read back, and linear filtering between texels.
 // The chart, lettering and cube drawn this way equal the compatibility path's passes
 // (scene_dump's frames, in the folder TARVAXEN_COMPAT_FRAMES names, which CTest sets).
 #include <SDL.h>
@@ -95,6 +96,20 @@ std::string build(const char* fragment, GLuint* built = nullptr) {
     return std::string("link: ") + (log[0] ? log : "(no log)");
 }
 
+// A 2x1 RGBA16F texture with linear filtering, attached to a new framebuffer left bound.
+GLuint halfFloatTarget(GLuint* texture) {
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, 2, 1, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *texture, 0);
+    return framebuffer;
+}
+
 TEST_F(EsContext, IsGlEs3WithFloatTargets) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     ASSERT_NE(version, nullptr);
@@ -106,6 +121,45 @@ TEST_F(EsContext, IsGlEs3WithFloatTargets) {
         floatTargets |= std::strcmp(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i)),
                                     "GL_EXT_color_buffer_float") == 0;
     EXPECT_TRUE(floatTargets);
+}
+
+// What the fluid's fields need of RGBA16F: rendered into with values outside [0, 1], read back
+// as floats, and sampled with linear filtering between texels.
+TEST_F(EsContext, HalfFloatFieldsHoldSignedValuesAndFilter) {
+    GLuint field = 0, program = 0;
+    halfFloatTarget(&field);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_EQ(build("#version 300 es\nprecision highp float;\nout vec4 c;\n"
+                    "void main() { c = gl_FragCoord.x < 1.0 ? vec4(-2.5, 0.25, 1.5, 0.0)"
+                    " : vec4(3.5, -0.75, 0.5, 0.0); }",
+                    &program),
+              "");
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glViewport(0, 0, 2, 1);
+    glUseProgram(program);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    float texels[8] = {};
+    glReadPixels(0, 0, 2, 1, GL_RGBA, GL_FLOAT, texels);
+    const float drawn[8] = {-2.5f, 0.25f, 1.5f, 0.0f, 3.5f, -0.75f, 0.5f, 0.0f};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(texels[i], drawn[i]) << "component " << i;
+
+    // Halfway between the two texels' centres: their mean, which nearest sampling cannot give.
+    GLuint sampled = 0, sampler = 0;
+    halfFloatTarget(&sampled);
+    ASSERT_EQ(build("#version 300 es\nprecision highp float;\nuniform sampler2D f;\n"
+                    "out vec4 c;\nvoid main() { c = texture(f, vec2(0.5, 0.5)); }",
+                    &sampler),
+              "");
+    glBindTexture(GL_TEXTURE_2D, field);
+    glUseProgram(sampler);
+    glUniform1i(glGetUniformLocation(sampler, "f"), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glReadPixels(0, 0, 2, 1, GL_RGBA, GL_FLOAT, texels);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(texels[i], (drawn[i] + drawn[4 + i]) / 2, 1e-3) << "component " << i;
 }
 
 TEST_F(EsContext, ThePreludeMakesEveryShaderBuild) {
