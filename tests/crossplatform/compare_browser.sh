@@ -13,10 +13,8 @@ web=${3:?usage: compare_browser.sh NATIVE SERVER WEB_JS}
 dir=$(dirname "$web")
 limit=300
 
-fail() {
-    echo "compare_browser: FAIL: $*" >&2
-    exit 1
-}
+name=compare_browser
+source "$(dirname "$0")/digests.sh"
 
 for tool in chromium python3 timeout; do
     if ! command -v "$tool" >/dev/null; then
@@ -69,15 +67,4 @@ done
 echo "compare_browser: the page reported after $((SECONDS - start)) s"
 sed 's/^/  /' "$tmp/reports/song-hash"
 grep -qx 'exit 0' "$tmp/reports/song-hash" || fail "the page's song-hash did not end with 0"
-grep -q '^musbuf reference ' "$tmp/reports/song-hash" || fail "the page gave no reference render"
-grep -q '^musbuf fast-' "$tmp/reports/song-hash" || fail "the page gave no fast render"
-
-cd "$tmp"
-musbufs=$(awk '$1 == "musbuf" { print $3 }' native reports/song-hash | sort -u)
-[ "$(wc -l <<<"$musbufs")" -eq 1 ] || fail "MusBuf differs: $(tr '\n' ' ' <<<"$musbufs")"
-for table in sine-table noise-table; do
-    digests=$(awk -v t="$table" '$1 == t { print $2 }' native reports/song-hash | sort -u)
-    [ "$(wc -l <<<"$digests")" -eq 1 ] && [ -n "$digests" ] ||
-        fail "$table differs: $(tr '\n' ' ' <<<"$digests")"
-done
-echo "compare_browser: one MusBuf natively and in the browser: $musbufs"
+same_digests "$tmp/reports/song-hash" "$tmp/native"

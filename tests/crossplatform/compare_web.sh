@@ -9,10 +9,8 @@ set -Eeuo pipefail
 native=${1:?usage: compare_web.sh NATIVE WEB_JS}
 web=${2:?usage: compare_web.sh NATIVE WEB_JS}
 
-fail() {
-    echo "compare_web: FAIL: $*" >&2
-    exit 1
-}
+name=compare_web
+source "$(dirname "$0")/digests.sh"
 
 for tool in node timeout; do
     if ! command -v "$tool" >/dev/null; then
@@ -40,16 +38,5 @@ run() {
 run native 300 "$native"
 run wasm 300 node "$web"
 
-# The WebAssembly build must have rendered both ways, or a missing render would pass unseen.
-grep -q '^musbuf reference ' "$tmp/wasm" || fail "wasm printed no reference render"
-grep -q '^musbuf fast-' "$tmp/wasm" || fail "wasm printed no fast render"
-
-cd "$tmp"
-musbufs=$(awk '$1 == "musbuf" { print $3 }' native wasm | sort -u)
-[ "$(wc -l <<<"$musbufs")" -eq 1 ] || fail "MusBuf differs: $(tr '\n' ' ' <<<"$musbufs")"
-for table in sine-table noise-table; do
-    digests=$(awk -v t="$table" '$1 == t { print $2 }' native wasm | sort -u)
-    [ "$(wc -l <<<"$digests")" -eq 1 ] && [ -n "$digests" ] ||
-        fail "$table differs: $(tr '\n' ' ' <<<"$digests")"
-done
-echo "compare_web: one MusBuf natively and in WebAssembly: $musbufs"
+# Both renders in WebAssembly, and their MusBuf the native one.
+same_digests "$tmp/wasm" "$tmp/native"
