@@ -1,6 +1,11 @@
-# Script mode: writes OUT, a C++ file defining `extern const char NAME[]` with the bytes of IN
-# and a terminating zero. Bytes are written as numbers so no text in a shader can end the string.
+# Script mode: writes OUT, a C++ file defining `extern const char NAME[]` with the bytes of
+# PRELUDE (if given) and IN and a terminating zero. Bytes are written as numbers so no text in a
+# shader can end the string.
 file(READ ${IN} hex HEX)
+if(PRELUDE)
+  file(READ ${PRELUDE} prelude HEX)
+  string(PREPEND hex "${prelude}")
+endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE ${OUT} "// Generated from ${IN}; edit that file instead.\n"

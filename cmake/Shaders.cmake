@@ -1,9 +1,14 @@
-# tarvaxen_embed_shaders(TARGET FILES a.frag ... [MINIFIED] [SUFFIX s]): compiles each shader
-# file into TARGET as one zero-terminated constant string `extern const char <stem>_frag<s>[]`,
-# regenerated when the file changes. MINIFIED, and every shader of the small Windows build
-# (TARVAXEN_SIZE), embeds the text as cmake/glsl_minify.py shrinks it.
+# tarvaxen_embed_shaders(TARGET FILES a.frag ... [MINIFIED] [SUFFIX s] [PRELUDE p.frag]):
+# compiles each shader file into TARGET as one zero-terminated constant string
+# `extern const char <stem>_frag<s>[]`, regenerated when the file changes. MINIFIED, and every
+# shader of the small Windows build (TARVAXEN_SIZE), embeds the text as cmake/glsl_minify.py
+# shrinks it. PRELUDE puts that file's text first (the GL ES path's gl/es/prelude.frag).
 function(tarvaxen_embed_shaders target)
-  cmake_parse_arguments(ARG "MINIFIED" "SUFFIX" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "MINIFIED" "SUFFIX;PRELUDE" "FILES" ${ARGN})
+  set(prelude "")
+  if(ARG_PRELUDE)
+    get_filename_component(prelude ${ARG_PRELUDE} ABSOLUTE)
+  endif()
   set(minify "")
   if(ARG_MINIFIED OR TARVAXEN_SIZE)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -26,9 +31,9 @@ function(tarvaxen_embed_shaders target)
     endif()
     add_custom_command(
       OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -DIN=${text} -DOUT=${out} -DNAME=${name}
+      COMMAND ${CMAKE_COMMAND} -DIN=${text} -DOUT=${out} -DNAME=${name} -DPRELUDE=${prelude}
               -P ${PROJECT_SOURCE_DIR}/cmake/EmbedShader.cmake
-      DEPENDS ${text} ${PROJECT_SOURCE_DIR}/cmake/EmbedShader.cmake
+      DEPENDS ${text} ${prelude} ${PROJECT_SOURCE_DIR}/cmake/EmbedShader.cmake
       COMMENT "Embedding shader ${name}"
       VERBATIM)
     target_sources(${target} PRIVATE ${out})
