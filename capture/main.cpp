@@ -3,12 +3,13 @@
 // SIGINT and SIGTERM turned into a stop the modes look for.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
+#include "driver/timeline.h"
 
 #include <CLI/CLI.hpp>
 
 namespace {
 
-constexpr int kTimelineEnd = 28883;
+constexpr int kTimelineEnd = driver::kTimelineEndUnits;
 constexpr int kSheetEvery = 1000;
 // A contact sheet replays the fluid window at this rate unless --fps says otherwise: each fluid
 // step costs seconds without a GPU, and the fluid stills of a 60 fps replay take six times as

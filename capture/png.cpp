@@ -2,6 +2,7 @@
 // it bottom-up rows. The readback buffer is static: one 1920x1080 frame, no allocation per frame.
 #include "capture/png.h"
 
+#include "capture/sequence.h"
 #include "gl/procs.h"
 #include "platform/platform.h"
 
@@ -10,9 +11,6 @@
 namespace capture {
 
 namespace {
-
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
 
 std::uint8_t screenPixels[kScreenWidth * kScreenHeight * 3];
 

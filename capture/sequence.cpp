@@ -8,6 +8,7 @@
 #include "driver/frame.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
+#include "fluid/fluid.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void openGraphics() {
 void replayFluidBefore(int t, int fps, Progress* progress) {
     const int start = driver::globalWindow(driver::Scene::Fluid).first;
     const long frames = fluidReplayFrames(t, fps);
+    fluid::reset(); // the replay is the scene from its first step, whatever was drawn before
     for (long k = 0; k < frames && interruptSignal() == 0; ++k) {
         driver::drawFrame(frameTime(k, fps, start));
         if (progress) progress->advance();
