@@ -24,8 +24,9 @@ double secondsOf(void (*render)()) {
 }
 
 void referenceOnOneThread() {
-    synth::genChannel(0);
-    synth::genChannel(2);
+    for (int offset : {0, 2})
+        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams(), synth::MusBuf,
+                             synth::kMusFrames);
 }
 
 void portableOnOneThread() {
