@@ -24,7 +24,7 @@ const gl::ProgramSources<Program>& programSources();
 
 // Builds the six programs once, in the order of Program; gl::program(role) gives them. Needs
 // gl::load().
-void buildPrograms(const gl::ProgramSources<Program>& sources = programSources());
+void buildPrograms();
 
 // Texture names. Texel (i, j) belongs to window pixel (i, j) from the bottom-left corner.
 // The pairs are ping-ponged by the step; the single fields are scratch or read-only.

@@ -26,8 +26,8 @@ const gl::ProgramSources<Program>& programSources() {
     return kSources;
 }
 
-void buildPrograms(const gl::ProgramSources<Program>& sources) {
-    gl::buildPrograms(sources);
+void buildPrograms() {
+    gl::buildPrograms(kSources);
 }
 
 void draw(Program which, int localTime) {

@@ -16,7 +16,7 @@ const gl::ProgramSources<Program>& programSources();
 
 // Builds the three programs once, in the order of Program; gl::program(role) gives them. Needs
 // gl::load().
-void buildPrograms(const gl::ProgramSources<Program>& sources = programSources());
+void buildPrograms();
 
 // Makes the program current, sends `localTime` as the time channel (red of the current colour,
 // green and blue 0) and draws the rectangle that covers the viewport. Leaves the program current.
