@@ -121,6 +121,9 @@ TEST_F(CaptureFiles, AudioIsTheSameSongWithNoThreadToSpare) {
     ASSERT_TRUE(toolrun::exitedWith(usual.status, 0)) << usual.output;
     toolrun::Launch launch;
     launch.under = limited;
+    // Under the sanitizers the leak check at exit needs a thread of its own, which this run
+    // forbids; elsewhere the setting means nothing.
+    launch.env = {"ASAN_OPTIONS=detect_leaks=0"};
     const toolrun::Result alone =
         toolrun::run("--audio " + (dir / "alone.wav").string(), dir, launch);
     ASSERT_TRUE(toolrun::exitedWith(alone.status, 0)) << alone.output;
