@@ -8,9 +8,9 @@ import re
 import sys
 import unittest
 
-spec = importlib.util.spec_from_file_location("glsl_minify", sys.argv.pop(1))
-glsl_minify = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(glsl_minify)
+minifier = importlib.util.spec_from_file_location("glsl_minify", sys.argv.pop(1))
+glsl_minify = importlib.util.module_from_spec(minifier)
+minifier.loader.exec_module(glsl_minify)
 minify = glsl_minify.minify
 
 
