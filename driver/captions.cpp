@@ -3,7 +3,7 @@
 // off the screen are clipped by the viewport.
 #include "driver/captions.h"
 
-#include "gl/gl.h"
+#include "gl/draw.h"
 
 #include <cstring>
 
@@ -12,14 +12,8 @@ namespace driver {
 void drawCaption(float x, float y, const char* text, float scale, Colour colour) {
     // The em square is scale tall in y; across, the 1080/1920 aspect keeps the glyphs' shape.
     const float sx = static_cast<float>(static_cast<double>(scale) * 1080.0 / 1920.0);
-    glLoadIdentity();
-    glColor3ub(colour.red, colour.green, colour.blue);
-    glTranslatef(x, y, 0.0f);
-    glScalef(sx, scale, 1.0f);
-    const auto n = static_cast<GLsizei>(std::strlen(text));
-    if (n == 1) glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
-    glCallLists(n, GL_UNSIGNED_BYTE, text);
-    glLoadIdentity();
+    const int n = static_cast<int>(std::strlen(text));
+    gl::drawGlyphs(text, n, {x, y, sx, scale, n == 1, colour.red, colour.green, colour.blue});
 }
 
 bool cueShown(const FixedCue& cue, int localTime) {

@@ -1,7 +1,6 @@
-// Captions: byte strings drawn with the glyph lists at a pen position in normalised device
+// Captions: byte strings drawn with the GL layer's glyphs at a pen position in normalised device
 // coordinates, an em height and a colour; and every caption cue of the timeline as data.
-// The draw leaves the modelview matrix at identity. Needs the glyph lists installed as list
-// base; allocates nothing.
+// Needs gl::buildGlyphs() run; allocates nothing.
 #pragma once
 
 #include <climits>

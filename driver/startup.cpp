@@ -6,6 +6,7 @@
 #include "driver/frame.h"
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
+#include "gl/draw.h"
 #include "gl/procs.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
@@ -14,14 +15,6 @@
 namespace driver {
 
 namespace {
-
-constexpr GLsizei kGlyphCount = 128;
-
-void buildGlyphs() {
-    const GLuint base = glGenLists(kGlyphCount);
-    platform::buildGlyphLists(base);
-    glListBase(base);
-}
 
 [[noreturn]] void runMainLoop(std::uint32_t clockStartMs) {
     for (;;) {
@@ -36,7 +29,7 @@ void buildGlyphs() {
 } // namespace
 
 void startGraphics() {
-    buildGlyphs();
+    gl::buildGlyphs();
     gl::load();
     fluid::buildPrograms();
     scenes::buildPrograms();

@@ -5,6 +5,7 @@
 
 #include "fluid/fields.h"
 #include "fluid/pass.h"
+#include "gl/draw.h"
 #include "gl/procs.h"
 #include "gl/program.h"
 #include "platform/platform.h"
@@ -76,13 +77,13 @@ void relaxPressure() {
     setUniform(pressure, "Divergence", 1);
     setUniform(pressure, "Obstacles", 2);
     bindOnUnit(2, f.obstacleField);
-    glColor3us(timeChannel(), 0, 0);
+    gl::setTimeChannel(timeChannel());
     for (int i = 0; i < kPressureIterations; ++i) {
         setUniform(pressure, "Pass", i);
         attachTarget(f.pressureField[m ^ 1]);
         bindOnUnit(0, f.pressureField[m]);
         bindOnUnit(1, f.divergenceField);
-        drawFullScreen();
+        gl::drawFullScreen();
         m ^= 1;
     }
 }
@@ -146,11 +147,11 @@ void display() {
     gl::UseProgram(displayProgram);
     bindOnUnit(0, pairOf(theState.fields.dyeField).next);
     setUniform(displayProgram, "Color", 0);
-    drawFullScreen();
+    gl::drawFullScreen();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     bindOnUnit(0, theState.fields.obstacleField);
-    drawFullScreen();
+    gl::drawFullScreen();
     glDisable(GL_BLEND);
     gl::UseProgram(0);
 }

@@ -1,6 +1,7 @@
 // The full-screen pass pattern shared by every pass of the fluid step.
 #include "fluid/pass.h"
 
+#include "gl/draw.h"
 #include "gl/procs.h"
 #include "gl/program.h"
 
@@ -25,10 +26,6 @@ void setUniform(unsigned program, const char* name, int value) {
     gl::Uniform1i(gl::GetUniformLocation(program, name), value);
 }
 
-void drawFullScreen() {
-    glRectf(-1, -1, 1, 1);
-}
-
 void drawFieldPass(const FieldPass& pass, std::uint16_t timeChannel) {
     attachTarget(pass.target);
     const unsigned program = gl::program(pass.program);
@@ -38,8 +35,8 @@ void drawFieldPass(const FieldPass& pass, std::uint16_t timeChannel) {
     for (int unit = 0; unit < 3; ++unit)
         if (pass.units[unit].sampler) setUniform(program, pass.units[unit].sampler, unit);
     if (pass.pass != kNoPass) setUniform(program, "Pass", pass.pass);
-    glColor3us(timeChannel, 0, 0);
-    drawFullScreen();
+    gl::setTimeChannel(timeChannel);
+    gl::drawFullScreen();
 }
 
 } // namespace fluid

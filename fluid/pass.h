@@ -34,9 +34,6 @@ void attachTarget(unsigned texture);
 void bindOnUnit(int unit, unsigned texture);
 void setUniform(unsigned program, const char* name, int value);
 
-// glRectf(-1, -1, 1, 1): covers the viewport under identity matrices.
-void drawFullScreen();
-
 // Attach, make the program current, bind the inputs and set their samplers, set `Pass`, send
 // the time channel (green and blue 0) and draw.
 void drawFieldPass(const FieldPass& pass, std::uint16_t timeChannel);

@@ -2,6 +2,7 @@
 // time from the time channel; the lettering reads none and is drawn with time 0.
 #include "scenes/scenes.h"
 
+#include "gl/draw.h"
 #include "gl/procs.h"
 #include "gl/program.h"
 
@@ -32,8 +33,8 @@ void buildPrograms() {
 
 void draw(Program which, int localTime) {
     gl::UseProgram(gl::program(which));
-    glColor3us(static_cast<GLushort>(localTime), 0, 0);
-    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    gl::setTimeChannel(static_cast<std::uint16_t>(localTime));
+    gl::drawFullScreen();
 }
 
 void scenePass(Program which, int localTime) {

@@ -1,0 +1,41 @@
+// The compatibility layer's drawing: the fixed function, as the intro has always drawn.
+#include "gl/draw.h"
+
+#include "gl/gl.h"
+#include "platform/platform.h"
+
+namespace gl {
+
+namespace {
+
+constexpr GLsizei kGlyphCount = 128;
+
+} // namespace
+
+// The constant colour is interpolated unchanged, so every fragment reads value / 65535.
+void setTimeChannel(std::uint16_t value) {
+    glColor3us(value, 0, 0);
+}
+
+void drawFullScreen() {
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+}
+
+void buildGlyphs() {
+    const GLuint base = glGenLists(kGlyphCount);
+    platform::buildGlyphLists(base);
+    glListBase(base);
+}
+
+// Each list ends with its advance translation, so one call walks the pen along the text.
+void drawGlyphs(const char* text, int count, const GlyphPlacement& p) {
+    glLoadIdentity();
+    glColor3ub(p.red, p.green, p.blue);
+    glTranslatef(p.x, p.y, 0.0f);
+    glScalef(p.scaleX, p.scaleY, 1.0f);
+    if (p.turned) glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    glCallLists(count, GL_UNSIGNED_BYTE, text);
+    glLoadIdentity();
+}
+
+} // namespace gl
