@@ -1,6 +1,7 @@
 // The capture tool's lettering mode: the obstacle field exactly as the fluid init bakes it (the
 // lettering program drawn once into the 1920x1080 RGB8 texture, time channel 0), read back from
-// that texture and written as a PNG, top row first. Uses the intro's own start-up and bake.
+// that texture through the fluid's framebuffer (GL ES reads no texture directly) and written as
+// a PNG, top row first. Uses the intro's own start-up and bake.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
 #include "capture/output.h"
@@ -8,6 +9,7 @@
 #include "gl/gl.h"
 #include "driver/startup.h"
 #include "fluid/fields.h"
+#include "fluid/pass.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -23,10 +25,11 @@ int writeLettering(const std::string& path) {
     if (interruptSignal() != 0) return interrupted(path);
     std::vector<std::uint8_t> rgb(std::size_t(fluid::kFieldWidthPixels) *
                                   fluid::kFieldHeightPixels * 3);
-    glBindTexture(GL_TEXTURE_2D, fluid::state().fields.obstacleField);
+    fluid::bindFluidFramebuffer();
+    fluid::attachTarget(fluid::state().fields.obstacleField);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glReadPixels(0, 0, fluid::kFieldWidthPixels, fluid::kFieldHeightPixels, GL_RGB,
+                 GL_UNSIGNED_BYTE, rgb.data());
     const std::string error = writePng(out, fluid::kFieldWidthPixels, fluid::kFieldHeightPixels,
                                        rgb.data(), RowOrder::BottomFirst);
     return error.empty() ? 0 : fail(error);

@@ -35,7 +35,7 @@ std::string writePng(OutputFile& file, int width, int height, const std::uint8_t
 }
 
 std::string writeScreenPng(OutputFile& file) {
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, screenPixels);
     return writePng(file, kScreenWidth, kScreenHeight, screenPixels, RowOrder::BottomFirst);

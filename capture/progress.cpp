@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -28,7 +29,12 @@ std::string duration(double seconds) {
 
 std::string bar(long frames, long total) {
     const int filled = total > 0 ? static_cast<int>(kBarCells * frames / total) : kBarCells;
-    return "[" + std::string(filled, '#') + std::string(kBarCells - filled, '.') + "]";
+    // Built in place: GCC 12 at -O3 warns falsely about the temporaries of a chain of +.
+    std::string text(kBarCells + 2, '.');
+    text.front() = '[';
+    text.back() = ']';
+    std::fill_n(text.begin() + 1, std::clamp(filled, 0, kBarCells), '#');
+    return text;
 }
 
 } // namespace

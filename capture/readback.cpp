@@ -35,7 +35,7 @@ void FrameReadback::unmap(int buffer) {
 
 const std::uint8_t* FrameReadback::map(int buffer) {
     gl::BindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[buffer]);
-    const void* pixels = gl::MapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+    const void* pixels = gl::MapBufferRange(GL_PIXEL_PACK_BUFFER, 0, kFrameBytes, GL_MAP_READ_BIT);
     gl::BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     if (!pixels) platform::fatal("tarvaxen-capture: the GL cannot map a frame it has read back");
     mapped_[buffer] = true;
@@ -45,7 +45,7 @@ const std::uint8_t* FrameReadback::map(int buffer) {
 const std::uint8_t* FrameReadback::push() {
     const int next = static_cast<int>(pushed_ % kBuffers);
     unmap(next);
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::BindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[next]);
     glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, nullptr);

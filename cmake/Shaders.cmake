@@ -2,10 +2,14 @@
 # compiles each shader file into TARGET as one zero-terminated constant string
 # `extern const char <stem>_frag<s>[]`, regenerated when the file changes. MINIFIED, and every
 # shader of the small Windows build (TARVAXEN_SIZE), embeds the text as cmake/glsl_minify.py
-# shrinks it. PRELUDE puts that file's text first (the GL ES path's gl/es/prelude.frag).
+# shrinks it. PRELUDE puts that file's text first; every shader of the GL ES layer
+# (TARVAXEN_GLES) has gl/es/prelude.frag there, which makes it GLSL ES 3.00.
 function(tarvaxen_embed_shaders target)
   cmake_parse_arguments(ARG "MINIFIED" "SUFFIX;PRELUDE" "FILES" ${ARGN})
   set(prelude "")
+  if(TARVAXEN_GLES AND NOT ARG_PRELUDE)
+    set(ARG_PRELUDE ${PROJECT_SOURCE_DIR}/gl/es/prelude.frag)
+  endif()
   if(ARG_PRELUDE)
     get_filename_component(prelude ${ARG_PRELUDE} ABSOLUTE)
   endif()

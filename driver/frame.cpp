@@ -46,7 +46,7 @@ void drawRow(const DrawnRow& row) {
 } // namespace
 
 void drawFrame(int t) {
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     gl::UseProgram(0);

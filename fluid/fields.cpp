@@ -73,7 +73,7 @@ void zeroFloatFields() {
 }
 
 void requireComplete(unsigned status, const char* field) {
-    if (status == GL_FRAMEBUFFER_COMPLETE_EXT) return;
+    if (status == GL_FRAMEBUFFER_COMPLETE) return;
     char line[160], code[7];
     platform::fatal(platform::joinText(line, {"tarvaxen: the GL cannot render into the fluid's ",
                                               field, " field (framebuffer status ",
@@ -84,7 +84,7 @@ void checkFieldsRenderable() {
     bindFluidFramebuffer();
     for (const FieldTexture& t : textures(state().fields)) {
         attachTarget(t.texture);
-        requireComplete(gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), t.name);
+        requireComplete(gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER), t.name);
     }
 }
 
@@ -93,7 +93,7 @@ void bakeObstacles() {
     attachTarget(state().fields.obstacleField);
     // The lettering program stays current; the next frame's reset unbinds it.
     scenes::draw(scenes::Program::Lettering, 0);
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
 }
 
 } // namespace fluid

@@ -17,12 +17,23 @@ struct FieldFormat {
     GLenum uploadType;
 };
 
+#if TARVAXEN_GLES
+// GL ES renders into no three-channel half floats, so the velocity and dye fields take four,
+// the fourth never read; its uploads name each layout exactly, as ES requires.
+constexpr FieldFormat kVelocityFormat{GL_RGBA16F, GL_RGBA, GL_FLOAT};
+constexpr FieldFormat kDyeFormat{GL_RGBA16F, GL_RGBA, GL_FLOAT};
+constexpr FieldFormat kBuoyantVelocityFormat{GL_RG16F, GL_RG, GL_FLOAT};
+constexpr FieldFormat kPressureFormat{GL_R16F, GL_RED, GL_FLOAT};
+constexpr FieldFormat kDivergenceFormat{GL_R16F, GL_RED, GL_FLOAT};
+constexpr FieldFormat kObstacleFormat{GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
+#else
 constexpr FieldFormat kVelocityFormat{GL_RGB16F, GL_BGR, GL_FLOAT};
 constexpr FieldFormat kDyeFormat{GL_RGB16F, GL_BGR, GL_FLOAT};
 constexpr FieldFormat kBuoyantVelocityFormat{GL_RG16F, GL_BGRA, GL_FLOAT};
 constexpr FieldFormat kPressureFormat{GL_R16F, GL_BGRA, GL_FLOAT};
 constexpr FieldFormat kDivergenceFormat{GL_R16F, GL_BGRA, GL_FLOAT};
 constexpr FieldFormat kObstacleFormat{GL_RGB8, GL_BGRA, GL_BYTE};
+#endif
 
 // Names the framebuffer and the nine textures and defines every field zero. Texture unit 0
 // must be active.

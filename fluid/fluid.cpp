@@ -102,7 +102,7 @@ void subtractGradient(const Pair& velocity) {
 }
 
 void bindWindow() {
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
 }
 
 } // namespace

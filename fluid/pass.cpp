@@ -9,11 +9,11 @@ namespace fluid {
 
 void bindFluidFramebuffer() {
     glViewport(0, 0, kFieldWidthPixels, kFieldHeightPixels);
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, state().fluidFramebuffer);
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, state().fluidFramebuffer);
 }
 
 void attachTarget(unsigned texture) {
-    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                 texture, 0);
 }
 

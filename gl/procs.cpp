@@ -1,6 +1,8 @@
 // The one place entry points are fetched for the code above the platform seam.
 #include "gl/procs.h"
 
+#if !TARVAXEN_GLES
+
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -30,3 +32,5 @@ void load() {
 }
 
 } // namespace gl
+
+#endif

@@ -2,6 +2,8 @@
 // platform seam: one table, fetched by name once a context is current and kept for the run.
 // A name the context does not offer stops the process with one line naming it, instead of a
 // crash in the first frame that would call it. Main thread only.
+// The GL ES layer links every entry point directly; there the table's names stand for the ES
+// functions, which drop the suffix of the extensions the compatibility GL takes them from.
 #pragma once
 
 #include "gl/gl.h"
@@ -25,8 +27,37 @@
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                       \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                             \
     X(PFNGLBUFFERDATAPROC, BufferData)                                                             \
-    X(PFNGLMAPBUFFERPROC, MapBuffer)                                                               \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                                     \
     X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)
+
+#if TARVAXEN_GLES
+
+namespace gl {
+
+inline constexpr auto& Uniform1i = ::glUniform1i;
+inline constexpr auto& ActiveTexture = ::glActiveTexture;
+inline constexpr auto& GetUniformLocation = ::glGetUniformLocation;
+inline constexpr auto& FramebufferTexture2DEXT = ::glFramebufferTexture2D;
+inline constexpr auto& UseProgram = ::glUseProgram;
+inline constexpr auto& BindFramebufferEXT = ::glBindFramebuffer;
+inline constexpr auto& GetProgramiv = ::glGetProgramiv;
+inline constexpr auto& GetProgramInfoLog = ::glGetProgramInfoLog;
+inline constexpr auto& GenFramebuffersEXT = ::glGenFramebuffers;
+inline constexpr auto& DeleteFramebuffersEXT = ::glDeleteFramebuffers;
+inline constexpr auto& CheckFramebufferStatusEXT = ::glCheckFramebufferStatus;
+inline constexpr auto& GenBuffers = ::glGenBuffers;
+inline constexpr auto& DeleteBuffers = ::glDeleteBuffers;
+inline constexpr auto& BindBuffer = ::glBindBuffer;
+inline constexpr auto& BufferData = ::glBufferData;
+inline constexpr auto& MapBufferRange = ::glMapBufferRange;
+inline constexpr auto& UnmapBuffer = ::glUnmapBuffer;
+
+// Nothing to fetch; kept so start-up reads the same on both layers.
+inline void load() {}
+
+} // namespace gl
+
+#else
 
 namespace gl {
 
@@ -38,3 +69,5 @@ TARVAXEN_GL_PROCS(TARVAXEN_GL_DECLARE)
 void load();
 
 } // namespace gl
+
+#endif

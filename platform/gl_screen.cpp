@@ -39,6 +39,25 @@ template <typename Proc> Proc fetch(const char* name) {
 
 } // namespace
 
+#if TARVAXEN_GLES
+
+// The GL ES layer needs GL ES 3.0 and half-float fields it can render into: without them the
+// fluid would draw garbage, or its first pass would fail.
+void requireUsableContext() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) fatal("no OpenGL ES context could be made current");
+    constexpr const char kPrefix[] = "OpenGL ES ";
+    const bool es = std::strncmp(version, kPrefix, sizeof kPrefix - 1) == 0;
+    char line[512];
+    if (!es || versionLevel(version + sizeof kPrefix - 1) < 30)
+        fatal(joinText(line, {"the GL context (", version, ") is not OpenGL ES 3.0 or later"}));
+    if (!hasExtension("GL_EXT_color_buffer_float"))
+        fatal(joinText(line, {"OpenGL ES ", version,
+                              " cannot render into half floats (no GL_EXT_color_buffer_float)"}));
+}
+
+#else
+
 // The intro binds separable fragment programs behind the fixed-function vertex stage and
 // draws with display lists and the current colour: without both it would crash.
 void requireUsableContext() {
@@ -55,6 +74,8 @@ void requireUsableContext() {
                                         : level < 31 || hasExtension("GL_ARB_compatibility");
     if (!compatible) fatal(joinText(line, {"OpenGL ", version, " has no compatibility profile"}));
 }
+
+#endif
 
 const Procs& procs() {
     static const Procs fetched = {
@@ -79,6 +100,15 @@ unsigned makeStandInFramebuffer() {
     gl.genFramebuffers(1, &framebuffer);
     gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+#if TARVAXEN_GLES
+    // The GL ES layer fills caption glyphs through the stencil buffer.
+    GLuint stencil = 0;
+    gl.genRenderbuffers(1, &stencil);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, stencil);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                               stencil);
+#endif
     if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         fatal("cannot make a 1920x1080 framebuffer to stand for the screen");
     return framebuffer;

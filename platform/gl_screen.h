@@ -14,7 +14,8 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 // Stops the process unless the current context has the compatibility profile and separable
-// programs (GL 4.1, or GL_ARB_separate_shader_objects on an older GL).
+// programs (GL 4.1, or GL_ARB_separate_shader_objects on an older GL); for the GL ES layer,
+// unless it is GL ES 3.0 or later and renders into half floats (GL_EXT_color_buffer_float).
 void requireUsableContext();
 
 // The framebuffer entry points beyond GL 1.1 that the backends call, fetched on first use.
@@ -30,7 +31,8 @@ struct Procs {
 };
 const Procs& procs();
 
-// Makes a framebuffer with a 1920x1080 RGBA8 colour buffer, binds it and returns its name.
+// Makes a framebuffer with a 1920x1080 RGBA8 colour buffer (and, for the GL ES layer, a
+// stencil buffer), binds it and returns its name.
 unsigned makeStandInFramebuffer();
 
 } // namespace platform::glscreen

@@ -1,15 +1,14 @@
 // Caption glyphs on SDL: fontconfig picks the face, FreeType gives each glyph's outline in
-// font units, curves are flattened to within one font unit, and the GLU tessellator fills the
-// contours (nonzero winding) into one display list per code, em square 1.0, z = 0, followed by
-// the advance translation. Runs once at start-up, where it may allocate.
+// font units, the shared builder (platform/outline.h) flattens it, and the GLU tessellator fills
+// the contours (nonzero winding) into one display list per code, em square 1.0, z = 0, followed
+// by the advance translation. Runs once at start-up, where it may allocate.
 #include "glyphs.h"
+#include "platform/outline.h"
 #include "platform/platform.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fontconfig/fontconfig.h>
@@ -22,76 +21,31 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kGlyphCount = 128;
-constexpr double kFlatnessFontUnits = 1.0;
+constexpr const char* kFamily = "Palatino Linotype";
 
 using Vertex = std::array<GLdouble, 3>;
 
-// One glyph's contours as flat polygons, in em units.
-struct Outline {
-    double unitsPerEm = 1;
-    std::vector<Vertex> points;
-    std::vector<std::size_t> contourStarts;
-    FT_Vector pen{};
-};
-
-void addPoint(Outline& outline, double x, double y) {
-    outline.points.push_back({x / outline.unitsPerEm, y / outline.unitsPerEm, 0.0});
-}
-
-// Segments for a curve whose second derivative is at most `bend` long: straight pieces of a
-// curve stray from it by at most bend * h^2 / 8 for a parameter step h.
-int segmentsFor(double bend) {
-    return std::max(1, int(std::ceil(std::sqrt(bend / (8 * kFlatnessFontUnits)))));
-}
-
-double length(double x, double y) {
-    return std::sqrt(x * x + y * y);
+OutlineBuilder& builderOf(void* user) {
+    return *static_cast<OutlineBuilder*>(user);
 }
 
 int moveTo(const FT_Vector* to, void* user) {
-    auto& outline = *static_cast<Outline*>(user);
-    outline.contourStarts.push_back(outline.points.size());
-    addPoint(outline, double(to->x), double(to->y));
-    outline.pen = *to;
+    outlineMoveTo(builderOf(user), to->x, to->y);
     return 0;
 }
 
 int lineTo(const FT_Vector* to, void* user) {
-    auto& outline = *static_cast<Outline*>(user);
-    addPoint(outline, double(to->x), double(to->y));
-    outline.pen = *to;
+    outlineLineTo(builderOf(user), to->x, to->y);
     return 0;
 }
 
 int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-    auto& outline = *static_cast<Outline*>(user);
-    const FT_Vector from = outline.pen;
-    const double bend = 2 * length(double(from.x - 2 * control->x + to->x),
-                                   double(from.y - 2 * control->y + to->y));
-    const int n = segmentsFor(bend);
-    for (int i = 1; i <= n; ++i) {
-        const double t = double(i) / n, s = 1 - t;
-        addPoint(outline, s * s * from.x + 2 * s * t * control->x + t * t * to->x,
-                 s * s * from.y + 2 * s * t * control->y + t * t * to->y);
-    }
-    outline.pen = *to;
+    outlineConicTo(builderOf(user), control->x, control->y, to->x, to->y);
     return 0;
 }
 
 int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    auto& outline = *static_cast<Outline*>(user);
-    const FT_Vector from = outline.pen;
-    const double bend =
-        6 * std::max(length(double(from.x - 2 * c1->x + c2->x), double(from.y - 2 * c1->y + c2->y)),
-                     length(double(c1->x - 2 * c2->x + to->x), double(c1->y - 2 * c2->y + to->y)));
-    const int n = segmentsFor(bend);
-    for (int i = 1; i <= n; ++i) {
-        const double t = double(i) / n, s = 1 - t;
-        const double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
-        addPoint(outline, a * from.x + b * c1->x + c * c2->x + d * to->x,
-                 a * from.y + b * c1->y + c * c2->y + d * to->y);
-    }
-    outline.pen = *to;
+    outlineCubicTo(builderOf(user), c1->x, c1->y, c2->x, c2->y, to->x, to->y);
     return 0;
 }
 
@@ -123,40 +77,44 @@ GLUtesselator* newFiller() {
     return tess;
 }
 
-// Issues the filled outline as GL primitives (into the list being compiled).
-void fill(GLUtesselator* tess, Outline& outline) {
+// Issues the filled outline as GL primitives (into the list being compiled). The tessellator
+// keeps pointers to the vertices until the polygon ends, so they live in `vertices` till then.
+void fill(GLUtesselator* tess, const GlyphOutline& glyph, std::vector<Vertex>& vertices) {
     crossings.clear();
-    outline.contourStarts.push_back(outline.points.size());
+    vertices.clear();
+    for (std::size_t i = 0; i + 1 < glyph.points.size(); i += 2)
+        vertices.push_back({glyph.points[i], glyph.points[i + 1], 0.0});
     gluTessBeginPolygon(tess, nullptr);
-    for (std::size_t c = 0; c + 1 < outline.contourStarts.size(); ++c) {
-        std::size_t begin = outline.contourStarts[c], end = outline.contourStarts[c + 1];
-        // A contour comes back to its start; the repeated point adds nothing.
-        if (end - begin > 1 && outline.points[end - 1] == outline.points[begin]) --end;
-        if (end - begin < 3) continue;
+    std::size_t begin = 0;
+    for (const int end : glyph.contourEnds) {
         gluTessBeginContour(tess);
-        for (std::size_t i = begin; i < end; ++i)
-            gluTessVertex(tess, outline.points[i].data(), outline.points[i].data());
+        for (std::size_t i = begin; i < std::size_t(end); ++i)
+            gluTessVertex(tess, vertices[i].data(), vertices[i].data());
         gluTessEndContour(tess);
+        begin = std::size_t(end);
     }
     gluTessEndPolygon(tess);
 }
 
-// Compiles one glyph's list; a glyph FreeType cannot load is left with its advance only.
-void compileGlyph(FT_Face face, GLUtesselator* tess, unsigned code, unsigned list) {
-    glNewList(list, GL_COMPILE);
+// One glyph's outline from the face; a glyph FreeType cannot load is left without either.
+void readGlyph(FT_Face face, unsigned code, GlyphOutline& glyph) {
+    OutlineBuilder builder;
+    beginOutline(builder, glyph, double(face->units_per_EM));
+    glyph.advance = 0;
     const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) == 0) {
-        const double unitsPerEm = face->units_per_EM;
-        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-            Outline outline;
-            outline.unitsPerEm = unitsPerEm;
-            const FT_Outline_Funcs walk{moveTo, lineTo, conicTo, cubicTo, 0, 0};
-            FT_Outline_Decompose(&face->glyph->outline, &walk, &outline);
-            fill(tess, outline);
-        }
-        glTranslatef(GLfloat(face->glyph->metrics.horiAdvance / unitsPerEm), 0, 0);
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return;
+    const double unitsPerEm = face->units_per_EM;
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        const FT_Outline_Funcs walk{moveTo, lineTo, conicTo, cubicTo, 0, 0};
+        FT_Outline_Decompose(&face->glyph->outline, &walk, &builder);
+        endOutline(builder);
     }
-    glEndList();
+    glyph.advance = face->glyph->metrics.horiAdvance / unitsPerEm;
+}
+
+void clearAll(CaptionOutlines& glyphs) {
+    for (GlyphOutline& glyph : glyphs)
+        glyph = GlyphOutline{};
 }
 
 void leaveEmpty(unsigned base) {
@@ -183,23 +141,41 @@ std::string fontFileFor(const char* family) {
     return file;
 }
 
-bool fillGlyphLists(const char* file, unsigned base) {
+bool faceOutlines(const char* file, CaptionOutlines& glyphs) {
+    clearAll(glyphs);
     FT_Library freetype = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&freetype) != 0) {
-        leaveEmpty(base);
-        return false;
-    }
+    if (FT_Init_FreeType(&freetype) != 0) return false;
     if (FT_New_Face(freetype, file, 0, &face) != 0 || face->units_per_EM == 0) {
         FT_Done_FreeType(freetype);
+        return false;
+    }
+    for (int code = 0; code < kGlyphCount; ++code)
+        readGlyph(face, unsigned(code), glyphs[std::size_t(code)]);
+    FT_Done_FreeType(freetype);
+    return true;
+}
+
+void fillGlyphLists(const CaptionOutlines& glyphs, unsigned base) {
+    GLUtesselator* tess = newFiller();
+    std::vector<Vertex> vertices;
+    for (int code = 0; code < kGlyphCount; ++code) {
+        const GlyphOutline& glyph = glyphs[std::size_t(code)];
+        glNewList(base + code, GL_COMPILE);
+        fill(tess, glyph, vertices);
+        glTranslatef(GLfloat(glyph.advance), 0, 0);
+        glEndList();
+    }
+    gluDeleteTess(tess);
+}
+
+bool fillGlyphLists(const char* file, unsigned base) {
+    CaptionOutlines glyphs;
+    if (!faceOutlines(file, glyphs)) {
         leaveEmpty(base);
         return false;
     }
-    GLUtesselator* tess = newFiller();
-    for (int code = 0; code < kGlyphCount; ++code)
-        compileGlyph(face, tess, code, base + code);
-    gluDeleteTess(tess);
-    FT_Done_FreeType(freetype);
+    fillGlyphLists(glyphs, base);
     return true;
 }
 
@@ -207,14 +183,23 @@ bool fillGlyphLists(const char* file, unsigned base) {
 
 namespace platform {
 
-void buildGlyphLists(unsigned base) {
-    constexpr const char* kFamily = "Palatino Linotype";
-    const std::string file = sdl::fontFileFor(kFamily);
-    if (sdl::fillGlyphLists(file.c_str(), base))
+bool captionOutlines(CaptionOutlines& glyphs) {
+    const std::string file = sdl::fontFileFor(sdl::kFamily);
+    if (sdl::faceOutlines(file.c_str(), glyphs)) {
         std::fprintf(stderr, "caption font: %s\n", file.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "caption font: none usable for \"%s\"; captions stay empty\n",
+                 sdl::kFamily);
+    return false;
+}
+
+void buildGlyphLists(unsigned base) {
+    CaptionOutlines glyphs;
+    if (captionOutlines(glyphs))
+        sdl::fillGlyphLists(glyphs, base);
     else
-        std::fprintf(stderr, "caption font: none usable for \"%s\"; captions stay empty\n",
-                     kFamily);
+        sdl::leaveEmpty(base);
 }
 
 } // namespace platform

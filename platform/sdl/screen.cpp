@@ -1,5 +1,5 @@
 // The screen on SDL: a fullscreen 1920x1080 window, or an offscreen 1920x1080 surface, with a
-// current compatibility-profile GL context. A context that cannot run the intro's separable
+// current compatibility-profile GL context (GL ES 3 for the GL ES layer). A context that cannot run the intro's separable
 // fragment programs over fixed-function state stops the process with one line on stderr, and
 // so does a screen on a video driver that shows nothing (SDL falls back to one when there is
 // no display). The process ends without SDL's teardown, which can wait on the GL driver
@@ -47,15 +47,29 @@ void initVideo(const char* driver) {
     sdl::watchEscape();
 }
 
+#if TARVAXEN_GLES
+// GL ES 3.0 or later, with the stencil buffer the caption glyphs are filled through.
+void requestProfile() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+#else
 // Any version will do as long as it is a compatibility profile; the version is checked after.
-void requestContext() {
+void requestProfile() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+#endif
+
+void requestContext() {
+    requestProfile();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 void createContext() {

@@ -26,12 +26,12 @@ class FloatTarget {
                      GL_FLOAT, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
         gl::GenFramebuffersEXT(1, &framebuffer_);
-        gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
-        gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+        gl::BindFramebufferEXT(GL_FRAMEBUFFER, framebuffer_);
+        gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                     texture_, 0);
     }
     ~FloatTarget() {
-        gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+        gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
         gl::DeleteFramebuffersEXT(1, &framebuffer_);
         glDeleteTextures(1, &texture_);
     }

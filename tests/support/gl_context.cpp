@@ -17,7 +17,7 @@ void ensureContext() {
         gl::load();
         open = true;
     }
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
     glViewport(0, 0, kWidth, kHeight);
 }
 

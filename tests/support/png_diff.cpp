@@ -1,85 +1,67 @@
-// png_diff: how far two PNG pictures of one size differ, channel by channel (red, green, blue;
-// alpha is ignored, as neither side's picture has any to show). Prints the largest channel
-// difference, and how many pixels have a channel differing by more than --over, and with
-// --at-most PERCENT (and --max M) says whether that share (and that largest difference) is within
-// the tolerance. Exit status: 0 within (or no tolerance given), 1 outside, 2 on a bad argument or
-// an unreadable file.
-// Usage: png_diff A.png B.png [--over D] [--at-most PERCENT] [--max M]
+// png-diff: how far two pictures of one size are apart, for comparing frames that two renderers
+// drew. Prints one line: the pixels compared, how many differ in any channel by more than the
+// allowed difference, their share, and the largest difference. Exit status 0 when at most the
+// allowed number of pixels differ by more than that, 1 when more do, 2 when a file cannot be
+// read or the sizes differ.
+// Usage: png-diff A.png B.png [CHANNEL_DIFFERENCE [PIXELS]]   (defaults 0 and 0: equal)
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
 
 struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<unsigned char> rgb;
+    png_image image{};
+    std::vector<png_byte> rgb;
 };
 
 bool load(const char* path, Picture& picture) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) {
-        std::fprintf(stderr, "png_diff: %s: %s\n", path, image.message);
+    picture.image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&picture.image, path)) {
+        std::fprintf(stderr, "png-diff: cannot read %s: %s\n", path, picture.image.message);
         return false;
     }
-    image.format = PNG_FORMAT_RGB;
-    picture.width = image.width;
-    picture.height = image.height;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "png_diff: %s: %s\n", path, image.message);
+    picture.image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(picture.image));
+    if (!png_image_finish_read(&picture.image, nullptr, picture.rgb.data(), 0, nullptr)) {
+        std::fprintf(stderr, "png-diff: cannot decode %s: %s\n", path, picture.image.message);
         return false;
     }
     return true;
 }
 
-[[noreturn]] void usage() {
-    std::fputs("usage: png_diff A.png B.png [--over D] [--at-most PERCENT] [--max M]\n", stderr);
-    std::exit(2);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) usage();
-    int over = 0, maxAllowed = 255;
-    double atMost = -1;
-    for (int i = 3; i < argc; i += 2) {
-        if (i + 1 >= argc) usage();
-        if (std::strcmp(argv[i], "--over") == 0) over = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--at-most") == 0) atMost = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--max") == 0) maxAllowed = std::atoi(argv[i + 1]);
-        else usage();
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: png-diff A.png B.png [CHANNEL_DIFFERENCE [PIXELS]]\n");
+        return 2;
     }
+    const int allowedDifference = argc > 3 ? std::atoi(argv[3]) : 0;
+    const long allowedPixels = argc > 4 ? std::atol(argv[4]) : 0;
     Picture a, b;
     if (!load(argv[1], a) || !load(argv[2], b)) return 2;
-    if (a.width != b.width || a.height != b.height) {
-        std::printf("sizes differ: %ux%u against %ux%u\n", a.width, a.height, b.width, b.height);
-        return 1;
+    if (a.image.width != b.image.width || a.image.height != b.image.height) {
+        std::fprintf(stderr, "png-diff: %s is %ux%u, %s is %ux%u\n", argv[1], a.image.width,
+                     a.image.height, argv[2], b.image.width, b.image.height);
+        return 2;
     }
-    long pixelsOver = 0;
+    const long pixels = long(a.image.width) * a.image.height;
+    long differing = 0;
     int largest = 0;
-    const std::size_t pixels = std::size_t(a.width) * a.height;
-    for (std::size_t p = 0; p < pixels; ++p) {
+    for (long p = 0; p < pixels; ++p) {
         int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int d = std::abs(int(a.rgb[3 * p + c]) - int(b.rgb[3 * p + c]));
-            if (d > worst) worst = d;
-        }
-        if (worst > over) ++pixelsOver;
-        if (worst > largest) largest = worst;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(a.rgb[3 * p + c]) - int(b.rgb[3 * p + c])));
+        largest = std::max(largest, worst);
+        if (worst > allowedDifference) ++differing;
     }
-    const double share = 100.0 * double(pixelsOver) / double(pixels);
-    std::printf("largest channel difference %d; %ld pixels (%.4f%%) differ by more than %d\n",
-                largest, pixelsOver, share, over);
-    if (atMost < 0) return 0;
-    const bool within = share <= atMost && largest <= maxAllowed;
-    std::printf("%s: at most %.4f%% over %d and none over %d allowed\n",
-                within ? "within" : "OUTSIDE", atMost, over, maxAllowed);
-    return within ? 0 : 1;
+    std::printf("png-diff: %ld pixels, %ld differ by more than %d (%.4f%%), largest difference "
+                "%d\n",
+                pixels, differing, allowedDifference, 100.0 * double(differing) / double(pixels),
+                largest);
+    return differing <= allowedPixels ? 0 : 1;
 }

@@ -21,7 +21,7 @@ need_files "$build" web/index.html web/tarvaxen.wasm tests/web/bad-shader.html \
 # case | page | Chromium flags | patterns (grep -E), separated by ';'
 cases="
 no-webgl|web/index.html?t=600&report=no-webgl|--disable-3d-apis|^message This page needs WebGL 2;^ended 1$
-bad-shader|tests/web/bad-shader.html?report=bad-shader||^error tarvaxen: the broken shader failed to build;^error .*tarvaxen_undeclared;^message .*tarvaxen_undeclared
+bad-shader|tests/web/bad-shader.html?report=bad-shader||^error tarvaxen: the broken shader failed to build;^error .*tarvaxen_undeclared.*undeclared identifier;^message .*tarvaxen_undeclared.*undeclared identifier
 "
 serve "$server" "$build"
 while IFS='|' read -r case page flags patterns; do

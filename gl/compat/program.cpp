@@ -1,4 +1,5 @@
-// Building one program and reporting a failed build; the run goes on either way.
+// Building one program on the compatibility layer: a separable fragment-only program behind the
+// fixed-function vertex stage. A failed build is reported; the run goes on either way.
 #include "gl/program.h"
 
 #include "gl/procs.h"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The GL ES layer draws what the compatibility layer draws: the capture tool of the `es` build
+# (GL ES 3 context, stencil-and-cover captions, RGBA16F fields) and the one of this build
+# (compatibility profile) write the same stills, compared by png-diff.
+# Each row: t, the fluid replay's rate, the channel difference allowed, and how many pixels may
+# exceed it. Scenes drawn by one full-screen pass are the same shader on the same rasteriser:
+# equal. Captions are the same polygons filled two ways (tessellated triangles against stencil
+# fans and a cover box), and a pixel whose centre lies on an edge within rounding may go either
+# way, so a few edge pixels may differ. The fluid's fields are RGBA16F rather than RGB16F; the
+# channels it reads hold the same halves, so its pictures are equal too.
+# Usage: es_frames.sh CAPTURE ES_CAPTURE PNG_DIFF. Exit 77 (skipped) without the es build.
+set -Eeuo pipefail
+
+compat=${1:?usage: es_frames.sh CAPTURE ES_CAPTURE PNG_DIFF}
+es=${2:?usage: es_frames.sh CAPTURE ES_CAPTURE PNG_DIFF}
+diff=${3:?usage: es_frames.sh CAPTURE ES_CAPTURE PNG_DIFF}
+
+if [ ! -x "$es" ]; then
+    echo "es_frames: SKIP: no $es (cmake --preset es && cmake --build --preset es)"
+    exit 77
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+cases=(
+    # t     fps  difference  pixels   what
+    "600    60   0           40       title"
+    "3000   10   0           0        fluid, three steps in"
+    "12000  60   0           40       chart with its captions"
+    "18000  60   0           200      a text block"
+    "24000  60   0           0        cube"
+)
+
+failed=0
+for row in "${cases[@]}"; do
+    read -r t fps difference pixels what <<<"$row"
+    for side in compat es; do
+        exe=$compat
+        [ "$side" = es ] && exe=$es
+        if ! "$exe" --frame "$t" --fps "$fps" --out "$tmp/$side-$t.png" >"$tmp/$side.log" 2>&1; then
+            echo "es_frames: the $side capture of t=$t failed:"
+            sed 's/^/  /' "$tmp/$side.log"
+            exit 1
+        fi
+    done
+    if "$diff" "$tmp/compat-$t.png" "$tmp/es-$t.png" "$difference" "$pixels" >"$tmp/diff.log"; then
+        echo "es_frames: t=$t ($what): $(cat "$tmp/diff.log")"
+    else
+        echo "es_frames: FAIL t=$t ($what), at most $pixels pixels allowed: $(cat "$tmp/diff.log")"
+        failed=1
+    fi
+done
+exit "$failed"
