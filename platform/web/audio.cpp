@@ -24,7 +24,7 @@ EM_JS(void, startSong, (const std::int16_t* samples, std::uint32_t frames), {
             return;
         }
     }
-    if (!Module.songBuffer || Module.songSamples != = samples) {
+    if (!Module.songBuffer || Module.songSamples != samples) {
         const buffer = context.createBuffer(2, frames, 44100);
         const left = buffer.getChannelData(0);
         const right = buffer.getChannelData(1);
@@ -41,7 +41,7 @@ EM_JS(void, startSong, (const std::int16_t* samples, std::uint32_t frames), {
     source.connect(context.destination);
     source.start();
     Module.songSource = source;
-    Module.songOnAudioClock = context.state == = "running";
+    Module.songOnAudioClock = context.state == "running";
     if (!Module.songOnAudioClock) console.warn("the sound is not playing (" + context.state + ")");
 });
 
