@@ -32,6 +32,14 @@ need_files() {
     done
 }
 
+# Headless Chromium as every test runs it: no sandbox (tests run as root), nothing fetched from
+# outside, WebGL through SwiftShader (the CPU renderer, as there is no GPU), and sound allowed to
+# start without a gesture, so a page's AudioContext runs as it would after a click.
+chromium=(chromium --headless --no-sandbox --disable-background-networking
+    --disable-component-update --disable-sync --no-first-run --disable-quic
+    --use-angle=swiftshader --enable-unsafe-swiftshader
+    --autoplay-policy=no-user-gesture-required)
+
 tmp=$(mktemp -d)
 server_pid= browser_pid=
 # Chromium's helper processes may still write to a profile for a moment after it ends.
@@ -61,16 +69,13 @@ serve() {
 }
 
 # open_page PATH REPORT LIMIT [CHROMIUM FLAG...]: opens $base/PATH in a new headless Chromium
-# with a fresh profile, WebGL through SwiftShader, and waits at most LIMIT seconds for the page
+# with a fresh profile and waits at most LIMIT seconds for the page
 # to post REPORT; then ends that Chromium. The report is $tmp/reports/REPORT.
 open_page() {
     local path=$1 report=$2 limit=$3 start=$SECONDS profile
     shift 3
     profile=$(mktemp -d -p "$tmp" profile.XXXX)
-    chromium --headless --no-sandbox --disable-background-networking --disable-component-update \
-        --disable-sync --no-first-run --disable-quic --user-data-dir="$profile" \
-        --use-angle=swiftshader --enable-unsafe-swiftshader --autoplay-policy=no-user-gesture-required \
-        "$@" "$base/$path" >"$tmp/browser.log" 2>&1 &
+    "${chromium[@]}" --user-data-dir="$profile" "$@" "$base/$path" >"$tmp/browser.log" 2>&1 &
     browser_pid=$!
     while [ ! -f "$tmp/reports/$report" ]; do
         kill -0 "$browser_pid" 2>/dev/null ||
