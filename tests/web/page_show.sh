@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The page's show, driven as a person would (show.py: mouse clicks and the Esc key through
-# Chromium's DevTools protocol): start, song and clock, Esc, replay, Esc.
+# Chromium's DevTools protocol): start, song and clock, Esc, replay, the end of the timeline.
 # Usage: page_show.sh SERVER WEB_DIR
 # Exit status: 0 pass, 1 fail, 77 skipped (no Chromium, no web build).
 set -Eeuo pipefail

@@ -3,7 +3,8 @@
 protocol (a WebSocket on 127.0.0.1; the client here needs nothing beyond the standard library):
 the start button is clicked with the mouse, the song renders and plays on a running
 AudioContext whose clock advances, the canvas shows the title, Esc (a real key press) stops the
-song and shows the replay button, the replay plays again, and Esc ends it again.
+song and shows the replay button, and the replay plays again until the timeline's end, which
+stops it and offers the replay once more.
 Prints what it measured (the song's render time in the page). Exit status 0 pass, 1 fail.
 Usage: show.py URL PROFILE_DIR LIMIT_SECONDS -- CHROMIUM [FLAG...]"""
 import base64
@@ -181,16 +182,22 @@ def main():
         page.click("replay")
         page.wait_for(f"!{VISIBLE.format('replay')} && {PLAYING}", limit,
                       "the song playing again after the replay click")
-        page.press_escape()
-        page.wait_for(f"{VISIBLE.format('replay')} && !({PLAYING})", limit,
-                      "the replay button again after the second Esc")
+        # Left alone, the replay ends with the timeline, on the song's clock: not before the
+        # song has played the timeline's 28,883 units of 3 ms.
+        replay_start = page.evaluate("Module.audioContext.currentTime")
+        page.wait_for(f"{VISIBLE.format('replay')} && !({PLAYING})", limit + 90,
+                      "the replay button after the timeline's end")
+        played = page.evaluate("Module.audioContext.currentTime") - replay_start
+        print(f"page_show: the replay ended after {played:.2f} s of the song")
+        if played < 28883 * 3 / 1000:
+            fail(f"the replay ended after {played:.2f} s, before the timeline's 86.65 s")
         said = page.evaluate("said")
         print("page_show: the page said:")
         for line in said:
             print("  " + line)
         if any(line.startswith("error") for line in said):
             fail("the page reported an error")
-        print("page_show: start, song, Esc, replay and Esc again as a person sees them")
+        print("page_show: start, song, Esc, replay and the end as a person sees them")
     finally:
         browser.terminate()
         try:
