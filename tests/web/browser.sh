@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the browser tests of the page (tests/web/*.sh): skips when Chromium, python3 or the
 # `web` build is missing, serves a folder with the tests' server (server.py) on 127.0.0.1, and
 # opens pages in headless Chromium until they post a report. The caller sets $name (message
