@@ -1,7 +1,7 @@
-// The bad-shader page's program: opens the canvas as the page does and builds one fragment
-// shader that does not compile (broken.frag) through the GL layer, as the intro builds its own;
-// the run goes on, and the page posts what it said (tests/web/page_faults.sh wants the compiler's
-// log in the console and on the page, not a silent black canvas).
+// The bad-shader program, run by fault_page.html: opens the canvas as the page does and builds
+// one fragment shader that does not compile (broken.frag) through the GL layer, as the intro
+// builds its own; the run goes on, and the page posts what it said (page_faults.sh wants the
+// compiler's log in the console and on the page, not a silent black canvas).
 #include "gl/procs.h"
 #include "gl/program.h"
 #include "platform/platform.h"
