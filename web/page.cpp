@@ -48,6 +48,7 @@ EMSCRIPTEN_KEEPALIVE unsigned tarvaxen_song_size() {
 
 EMSCRIPTEN_KEEPALIVE void tarvaxen_play() {
     fluid::reset(); // a replay starts the fluid from its first step, as the first show did
+    platform::escapePressed(); // an Esc from before this show (or the last one's) does not end it
     driver::startmus();
     clockStartMs = platform::milliseconds();
 }
