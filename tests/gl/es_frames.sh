@@ -27,6 +27,7 @@ cases=(
     "600    60   0           0        title"
     "3000   10   0           0        fluid, three steps in"
     "12000  60   0           0        chart with its captions"
+    "14500  60   0           0        chart, its turned caption"
     "18000  60   0           0        a text block"
     "24000  60   0           0        cube"
 )
