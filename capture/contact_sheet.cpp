@@ -11,8 +11,8 @@
 #include "capture/progress.h"
 #include "capture/sequence.h"
 #include "driver/frame.h"
-#include "gl/procs.h"
 #include "driver/timeline.h"
+#include "gl/draw.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -150,8 +150,7 @@ int writeContactSheet(const std::string& path, int every, int fps, int t0, int t
             progress.advance();
         },
         [&](int index) {
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+            gl::readRGB(kScreenWidth, kScreenHeight, frame.data());
             placeStill(sheet, index, frame.data(), stills[index]);
         });
     if (interruptSignal() != 0) return interrupted(path);

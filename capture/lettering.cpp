@@ -6,10 +6,10 @@
 #include "capture/interrupt.h"
 #include "capture/output.h"
 #include "capture/png.h"
-#include "gl/gl.h"
 #include "driver/startup.h"
 #include "fluid/fields.h"
 #include "fluid/pass.h"
+#include "gl/draw.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -27,9 +27,7 @@ int writeLettering(const std::string& path) {
                                   fluid::kFieldHeightPixels * 3);
     fluid::bindFluidFramebuffer();
     fluid::attachTarget(fluid::state().fields.obstacleField);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, fluid::kFieldWidthPixels, fluid::kFieldHeightPixels, GL_RGB,
-                 GL_UNSIGNED_BYTE, rgb.data());
+    gl::readRGB(fluid::kFieldWidthPixels, fluid::kFieldHeightPixels, rgb.data());
     const std::string error = writePng(out, fluid::kFieldWidthPixels, fluid::kFieldHeightPixels,
                                        rgb.data(), RowOrder::BottomFirst);
     return error.empty() ? 0 : fail(error);

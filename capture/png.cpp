@@ -3,6 +3,7 @@
 #include "capture/png.h"
 
 #include "capture/sequence.h"
+#include "gl/draw.h"
 #include "gl/procs.h"
 #include "platform/platform.h"
 
@@ -36,8 +37,7 @@ std::string writePng(OutputFile& file, int width, int height, const std::uint8_t
 
 std::string writeScreenPng(OutputFile& file) {
     gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, screenPixels);
+    gl::readRGB(kScreenWidth, kScreenHeight, screenPixels);
     return writePng(file, kScreenWidth, kScreenHeight, screenPixels, RowOrder::BottomFirst);
 }
 

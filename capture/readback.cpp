@@ -3,12 +3,36 @@
 #include "capture/readback.h"
 
 #include "capture/sequence.h"
+#include "gl/draw.h"
 #include "gl/procs.h"
 #include "platform/platform.h"
 
 namespace capture {
 
 constexpr long kFrameBytes = 3L * kScreenWidth * kScreenHeight;
+
+#if TARVAXEN_GLES
+
+FrameReadback::FrameReadback() {
+    for (std::vector<std::uint8_t>& copy : copies_)
+        copy.resize(kFrameBytes);
+}
+
+FrameReadback::~FrameReadback() = default;
+
+const std::uint8_t* FrameReadback::push() {
+    const int next = static_cast<int>(pushed_ % kBuffers);
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
+    gl::readRGB(kScreenWidth, kScreenHeight, copies_[next].data());
+    ++pushed_;
+    return pushed_ > 1 ? copies_[(pushed_ - 2) % kBuffers].data() : nullptr;
+}
+
+const std::uint8_t* FrameReadback::last() {
+    return pushed_ == 0 ? nullptr : copies_[(pushed_ - 1) % kBuffers].data();
+}
+
+#else
 
 FrameReadback::FrameReadback() {
     gl::GenBuffers(kBuffers, buffers_);
@@ -58,5 +82,7 @@ const std::uint8_t* FrameReadback::last() {
     if (pushed_ == 0) return nullptr;
     return map(static_cast<int>((pushed_ - 1) % kBuffers));
 }
+
+#endif
 
 } // namespace capture

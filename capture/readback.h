@@ -2,10 +2,13 @@
 // each frame is read into the next buffer while the frame before it is mapped for its consumer,
 // so the GL never waits for the consumer and the consumer never waits for a copy.
 // Frames come back as 1920x1080 RGB, rows packed, bottom row first. GL thread only; the mapped
-// memory may be read from any thread while it is valid.
+// memory may be read from any thread while it is valid. On the GL ES layer, which reads an RGBA
+// framebuffer only as RGBA, each frame is read at once into the ring's own memory instead, with
+// the same order and lifetimes.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace capture {
 
@@ -32,6 +35,7 @@ class FrameReadback {
 
     unsigned buffers_[kBuffers] = {};
     bool mapped_[kBuffers] = {};
+    std::vector<std::uint8_t> copies_[kBuffers]; // the GL ES layer's frames
     long pushed_ = 0;
 };
 

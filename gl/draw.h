@@ -35,4 +35,9 @@ struct GlyphPlacement {
 // 0 current and nothing else changed.
 void drawGlyphs(const char* text, int count, const GlyphPlacement& placement);
 
+// Reads the block of width x height pixels at the origin of the bound read framebuffer as RGB
+// bytes, rows packed, bottom row first. GL ES reads an RGBA framebuffer only as RGBA, so that
+// layer reads four bytes a pixel and keeps three.
+void readRGB(int width, int height, std::uint8_t* rgb);
+
 } // namespace gl

@@ -38,4 +38,9 @@ void drawGlyphs(const char* text, int count, const GlyphPlacement& p) {
     glLoadIdentity();
 }
 
+void readRGB(int width, int height, std::uint8_t* rgb) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+}
+
 } // namespace gl

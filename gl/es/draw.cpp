@@ -205,4 +205,14 @@ void drawGlyphs(const char* text, int count, const GlyphPlacement& p) {
     glUseProgram(0);
 }
 
+void readRGB(int width, int height, std::uint8_t* rgb) {
+    static std::vector<std::uint8_t> rgba;
+    rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (std::size_t p = 0; p < rgba.size() / 4; ++p)
+        for (std::size_t c = 0; c < 3; ++c)
+            rgb[3 * p + c] = rgba[4 * p + c];
+}
+
 } // namespace gl

@@ -3,11 +3,10 @@
 # (GL ES 3 context, stencil-and-cover captions, RGBA16F fields) and the one of this build
 # (compatibility profile) write the same stills, compared by png-diff.
 # Each row: t, the fluid replay's rate, the channel difference allowed, and how many pixels may
-# exceed it. Scenes drawn by one full-screen pass are the same shader on the same rasteriser:
-# equal. Captions are the same polygons filled two ways (tessellated triangles against stencil
-# fans and a cover box), and a pixel whose centre lies on an edge within rounding may go either
-# way, so a few edge pixels may differ. The fluid's fields are RGBA16F rather than RGB16F; the
-# channels it reads hold the same halves, so its pictures are equal too.
+# exceed it. Every row is equal to the last pixel on Mesa: the scenes are the same shaders on
+# the same rasteriser; the captions are the same polygons, whose pixels a fill covers by their
+# centres whether it tessellates them or counts their windings in the stencil buffer; and the
+# fluid's RGBA16F fields hold in the channels it reads the same halves as RGB16F ones.
 # Usage: es_frames.sh CAPTURE ES_CAPTURE PNG_DIFF. Exit 77 (skipped) without the es build.
 set -Eeuo pipefail
 
@@ -25,10 +24,11 @@ trap 'rm -rf "$tmp"' EXIT
 
 cases=(
     # t     fps  difference  pixels   what
-    "600    60   0           40       title"
+    "600    60   0           0        title"
     "3000   10   0           0        fluid, three steps in"
-    "12000  60   0           40       chart with its captions"
-    "18000  60   0           200      a text block"
+    "12000  60   0           0        chart with its captions"
+    "14500  60   0           0        chart, its turned caption"
+    "18000  60   0           0        a text block"
     "24000  60   0           0        cube"
 )
 
