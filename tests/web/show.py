@@ -2,7 +2,7 @@
 """The page's show as a person sees it, in headless Chromium driven through its DevTools
 protocol (a WebSocket on 127.0.0.1; the client here needs nothing beyond the standard library):
 the start button is clicked with the mouse, the song renders and plays on a running
-AudioContext whose clock advances, the canvas shows the title, Esc (a real key press) stops the
+AudioContext whose clock advances with the wall clock, the canvas shows captions, Esc (a real key press) stops the
 song and shows the replay button, and the replay plays again until the timeline's end, which
 stops it and offers the replay once more.
 Prints what it measured (the song's render time in the page). Exit status 0 pass, 1 fail.
@@ -170,12 +170,17 @@ def main():
         state = page.evaluate("Module.audioContext.state")
         if state != "running":
             fail(f"the AudioContext is {state}, not running")
+        # The show opens with captions (the title, then the subtitle): something is lit.
+        page.wait_for(f"{LIT_SHARE} > 0.005", limit, "the captions on the canvas")
+        # The song's clock runs with the wall clock (a page busy drawing may answer late, so
+        # the wall time is taken around both readings).
+        wall = time.monotonic()
         before = page.evaluate("Module.audioContext.currentTime")
         time.sleep(2)
         after = page.evaluate("Module.audioContext.currentTime")
-        if not 1.5 < after - before < 10:
-            fail(f"the song's clock went from {before} to {after} s in 2 s")
-        page.wait_for(f"{LIT_SHARE} > 0.02", limit, "the title on the canvas")
+        wall = time.monotonic() - wall
+        if not 1.5 < after - before <= wall + 0.5:
+            fail(f"the song's clock went from {before} to {after} s in {wall:.2f} s")
         page.press_escape()
         page.wait_for(f"{VISIBLE.format('replay')} && !({PLAYING})", limit,
                       "the replay button and the song stopped after Esc")
