@@ -6,6 +6,7 @@
 // Exit status 0 when written, 1 on an unreadable face, a value out of range or a write error
 // (and then OUT is not left half-written under its name).
 #include <cstdio>
+#include <cstring>
 #include <ft2build.h>
 #include <string>
 #include <vector>
@@ -129,8 +130,10 @@ bool writeData(std::FILE* file, FT_Face face, const std::string& fontPath,
             std::fprintf(file, "    // %d\n", code);
         std::string line = "   ";
         for (const long value : glyphs[std::size_t(code)].values) {
-            const std::string item = " " + std::to_string(value) + ",";
-            if (line.size() + item.size() > 100) {
+            // Formatted in place: GCC 12 at -O3 warns falsely about a chain of + on strings.
+            char item[24];
+            std::snprintf(item, sizeof item, " %ld,", value);
+            if (line.size() + std::strlen(item) > 100) {
                 std::fprintf(file, "%s\n", line.c_str());
                 line = "   ";
             }
