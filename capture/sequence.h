@@ -4,6 +4,8 @@
 // The counts are pure arithmetic; the drawing calls need the capture tool's offscreen context.
 #pragma once
 
+#include "driver/replay.h"
+
 namespace capture {
 
 class Progress;
@@ -12,11 +14,11 @@ inline constexpr int kScreenWidth = 1920;
 inline constexpr int kScreenHeight = 1080;
 inline constexpr long kSongRate = 44100; // song frames per second
 
-// Timeline value of frame k of a sequence that starts at t0 and runs at fps.
-int frameTime(long k, int fps, int t0);
-
-// Frames of a sequence from t0 to t1 inclusive at fps: those whose timeline value is <= t1.
-long frameCount(int fps, int t0, int t1);
+// Frame times and counts, and the length of the fluid's replay, are the driver's (shared with
+// the page's stills).
+using driver::fluidReplayFrames;
+using driver::frameCount;
+using driver::frameTime;
 
 // The song frame at timeline value t: 132.3 frames per 3 ms unit, rounded to the nearest frame,
 // halves up (t >= 0).
@@ -29,16 +31,12 @@ struct SongStretch {
 };
 SongStretch songStretch(int fps, int t0, long frames);
 
-// Frames a replay of the fluid window at fps draws before timeline value t (0 outside it).
-long fluidReplayFrames(int t, int fps);
-
 // Opens the offscreen context and runs the GL half of the intro's start-up; waits for its
 // queued work (the obstacle bake) so that the first frame's time measures the frame.
 void openGraphics();
 
-// Draws the frames of the fluid window that come before t at fps, from the window's start, so
-// that the fluid has run as many steps as it would have by t. Counts them on `progress` if given;
-// stops early when an InterruptScope has caught a signal.
+// The driver's fluid replay before t at fps (driver::replayFluidBefore), counting its frames on
+// `progress` if given and stopping early when an InterruptScope has caught a signal.
 void replayFluidBefore(int t, int fps, Progress* progress = nullptr);
 
 } // namespace capture

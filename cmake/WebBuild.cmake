@@ -1,8 +1,9 @@
 # Flags of the browser build (preset web), for every target of that build. No threads: shared
 # memory would need a cross-origin-isolated page, so the song renders on the calling thread
 # (platform/web/thread.cpp) and the fast render's pool finds one hardware thread.
-# The song's buffers are static (MusBuf and the fast render's note stores, about 100 MB), so the
-# memory starts large enough and never grows; the stack holds the render's per-thread blocks.
+# The song's buffers are static (MusBuf and the fast render's note stores, about 100 MB), and so
+# are the page's other tables (about 270 MB in all), so the memory starts large enough and never
+# grows; the stack holds the render's per-thread blocks.
 # Exceptions stay off, as Emscripten has them by default: nothing throws at run time.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "cmake/WebBuild.cmake is for the Emscripten toolchain (preset web)")
@@ -17,5 +18,5 @@ if(TARVAXEN_WASM_SIMD)
   add_compile_options(-msimd128)
 endif()
 
-add_link_options(-sINITIAL_MEMORY=256MB -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=5MB
+add_link_options(-sINITIAL_MEMORY=320MB -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=5MB
                  -sEXIT_RUNTIME=1)

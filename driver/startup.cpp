@@ -17,13 +17,9 @@ namespace driver {
 namespace {
 
 [[noreturn]] void runMainLoop(std::uint32_t clockStartMs) {
-    for (;;) {
-        const int t = timelineValue(platform::milliseconds(), clockStartMs);
-        drawFrame(t);
-        platform::present();
-        platform::peekEvents();
-        if (platform::escapePressed() || timelineOver(t)) platform::endProcess(0);
+    while (showFrame(clockStartMs)) {
     }
+    platform::endProcess(0);
 }
 
 } // namespace
@@ -37,6 +33,14 @@ void startGraphics() {
     // The GL work queued so far (shader builds, the obstacle bake) must run now, during the
     // song render, not in the first frame, where the wall clock would take it from the title.
     glFinish();
+}
+
+bool showFrame(std::uint32_t clockStartMs) {
+    const int t = timelineValue(platform::milliseconds(), clockStartMs);
+    drawFrame(t);
+    platform::present();
+    platform::peekEvents();
+    return !platform::escapePressed() && !timelineOver(t);
 }
 
 void startmus() {

@@ -14,6 +14,12 @@ void startGraphics();
 // Starts the finished song playing once on the default audio device.
 void startmus();
 
+// One turn of the main loop with the clock started at clockStartMs (platform::milliseconds):
+// draws the frame at the clock's timeline value, presents it and looks at the events. False
+// when that frame ends the show: Esc was pressed or the timeline is over. The intro's loop and
+// the page's animation frames both turn it.
+bool showFrame(std::uint32_t clockStartMs);
+
 // The intro from the mode switch to the end of the process, which it ends with code 0.
 [[noreturn]] void runIntro();
 

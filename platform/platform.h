@@ -1,7 +1,8 @@
 // The seam between the intro and the operating system: the few services the intro asks of a
 // platform (a fullscreen GL screen, caption glyphs, a clock, input, audio, the end of the
-// process). Each backend folder (win32/, sdl/) implements all of it; nothing above the seam
-// includes a system header or knows which backend runs.
+// process). Each backend folder (win32/, sdl/, web/) implements all of it; nothing above the
+// seam includes a system header or knows which backend runs. In the browser (web/) there is no
+// process to end: the page's show stands for it (see endProcess).
 // Every function is called from the main thread only. None allocates after start-up.
 #pragma once
 
@@ -12,7 +13,8 @@ namespace platform {
 // Switches the display to 1920x1080, opens the fullscreen window with a current
 // compatibility-profile GL context and hides the cursor. Stops the process through fatal()
 // when there is no display to show it on or no usable GL context can be had; a refused mode
-// change is not fatal.
+// change is not fatal. In the browser: a WebGL 2 context on the page's canvas with a 1920x1080
+// drawing buffer, an 8-bit stencil buffer and EXT_color_buffer_float, or a message on the page.
 void openScreen();
 
 // Opens a 1920x1080 GL context without a screen (capture tool and tests, which are built on
@@ -34,7 +36,8 @@ void buildGlyphLists(unsigned base);
 // The address of a GL entry point by name, or null when the context does not offer it.
 void* glProc(const char* name);
 
-// The system's millisecond counter; wraps modulo 2^32.
+// The system's millisecond counter; wraps modulo 2^32. In the browser, the AudioContext's time
+// while the song plays in it, so that the clock started after playOnce is the song's.
 std::uint32_t milliseconds();
 
 // Shows the finished frame.
@@ -53,6 +56,8 @@ void playOnce(const std::int16_t* samples, std::uint32_t frames);
 
 // Ends the process at once with `code`, waiting on no teardown. Nothing is stopped or released
 // first; output written so far is flushed, and a backend may put a switched display mode back.
+// In the browser it ends the show instead: the song stops, the page is told `code` (and offers a
+// replay after 0), and control goes back to the page's event loop.
 [[noreturn]] void endProcess(int code);
 
 // Reports one line to the user (stderr, or a message box where there is no console) and ends

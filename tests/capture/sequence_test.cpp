@@ -1,6 +1,6 @@
 // The arithmetic behind frame sequences, films and contact sheets: frame counts against frame
-// times, the song stretch under a film (rounding and the cut at the timeline's end), the fluid
-// replay, the encoder's argument vector, and a contact-sheet tile's orientation and label.
+// times, the song stretch under a film (rounding and the cut at the timeline's end), the
+// encoder's argument vector, and a contact-sheet tile's orientation and label.
 #include "capture/contact_sheet.h"
 #include "capture/encoder.h"
 #include "capture/sequence.h"
@@ -46,15 +46,6 @@ TEST(FrameSequence, SongStretchStartsAtTheFirstFrameAndEndsWithTheFilmOrTheTimel
         EXPECT_EQ(song.first, c.first) << c.t0;
         EXPECT_EQ(song.end, c.end) << c.t0;
     }
-}
-
-TEST(FrameSequence, FluidReplayCoversTheWindowUpToTheFrame) {
-    EXPECT_EQ(capture::fluidReplayFrames(2000, 60), 0); // before the window
-    EXPECT_EQ(capture::fluidReplayFrames(2934, 60), 0); // its first frame needs no history
-    EXPECT_EQ(capture::fluidReplayFrames(2935, 60), 1);
-    EXPECT_EQ(capture::fluidReplayFrames(3000, 10), 2);   // 2934 and 2967; 3000 is the frame
-    EXPECT_EQ(capture::fluidReplayFrames(8332, 60), 972); // 2934 .. 8331
-    EXPECT_EQ(capture::fluidReplayFrames(8333, 60), 0);   // after the window
 }
 
 std::string valueAfter(const std::vector<std::string>& argv, const std::string& flag) {

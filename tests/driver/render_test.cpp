@@ -1,8 +1,10 @@
 // The driver's drawing on a headless context: where a caption's ink lands for its pen
 // position and scale, the turned one-byte caption, the empty caption, the programs start-up
-// builds, black frames outside every window and the cube covering the text block it overlaps.
+// builds, black frames outside every window, the cube covering the text block it overlaps, and
+// the fluid replay before a still (shared with the page) starting from a fresh fluid.
 #include "driver/captions.h"
 #include "driver/frame.h"
+#include "driver/replay.h"
 #include "driver/startup.h"
 #include "fluid/fluid.h"
 #include "gl/procs.h"
@@ -163,6 +165,39 @@ TEST_F(DriverGL, StartUpBuildsEveryProgramOfTheFluidAndTheScenes) {
         EXPECT_TRUE(testgl::linked(name)) << name;
     }
     EXPECT_EQ(std::set<unsigned>(names.begin(), names.end()).size(), names.size());
+}
+
+// Counts the replayed frames; stops the replay once `stopAfter` have been drawn.
+struct ReplayCount {
+    long frames = 0;
+    long stopAfter = -1;
+};
+
+bool countFrame(void* context) {
+    auto& count = *static_cast<ReplayCount*>(context);
+    return ++count.frames != count.stopAfter;
+}
+
+// 3000 at 10 fps follows the fluid window's 2934 and 2967, so two frames come before it. A
+// still drawn after a replay is the same whatever the fluid had run before, and differs from one
+// drawn on without the replay (so the comparison can tell).
+TEST_F(DriverGL, FluidReplayStartsFromAFreshFluidAndStopsWhenAsked) {
+    ReplayCount all;
+    driver::replayFluidBefore(3000, 10, countFrame, &all);
+    EXPECT_EQ(all.frames, 2);
+    driver::drawFrame(3000);
+    const std::vector<std::uint8_t> replayed = testgl::readRGB();
+
+    driver::drawFrame(3000); // one step more, as a show that went on would have run
+    EXPECT_TRUE(testgl::readRGB() != replayed);
+
+    ReplayCount stopped{0, 1};
+    driver::replayFluidBefore(3000, 10, countFrame, &stopped);
+    EXPECT_EQ(stopped.frames, 1);
+
+    driver::replayFluidBefore(3000, 10);
+    driver::drawFrame(3000);
+    EXPECT_TRUE(testgl::readRGB() == replayed);
 }
 
 } // namespace

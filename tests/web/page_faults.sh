@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# What the page says when it cannot draw: each case opens a page in headless Chromium, takes what
+# the page posted (its #message text as "message" lines, its console as "log"/"warn"/"error"
+# lines) and wants every pattern of the case in it. The intro's own page, with Chromium's 3D APIs
+# off; then the fault page (fault_page.html) running the intro's program with one thing taken
+# from WebGL (no WebGL 2, no EXT_color_buffer_float, no stencil buffer): each a sentence on the
+# page and the show ended with 1, no picture. Last, the fault page running a program whose one
+# fragment shader does not compile (bad_shader.cpp): the compiler's log, naming the undeclared
+# name, in the console and on the page, and the program going on.
+# Usage: page_faults.sh SERVER BUILD_WEB (the `web` build's tree)
+# Exit status: 0 pass, 1 fail, 77 skipped (no Chromium, no web build).
+set -Eeuo pipefail
+
+server=${1:?usage: page_faults.sh SERVER BUILD_WEB}
+build=${2:?}
+name=page_faults
+source "$(dirname "$0")/browser.sh"
+need_tools
+need_files "$build" web/index.html web/tarvaxen.wasm tests/web/fault-page.html \
+    tests/web/bad-shader.wasm
+
+# case | page | Chromium flags | patterns (grep -E), separated by ';'
+intro=tests/web/fault-page.html?program=../../web/tarvaxen.js
+cases="
+no-3d|web/index.html?t=600&report=no-3d|--disable-3d-apis|^message This page needs WebGL 2,;^ended 1$
+no-webgl2|$intro&hide=webgl2&report=no-webgl2||^message This page needs WebGL 2,;^ended 1$
+no-float|$intro&hide=EXT_color_buffer_float&report=no-float||^message This page needs WebGL 2 with EXT_color_buffer_float;^ended 1$
+no-stencil|$intro&hide=stencil&report=no-stencil||^message This page needs a WebGL 2 context with a stencil buffer;^ended 1$
+bad-shader|tests/web/fault-page.html?program=bad-shader.js&report=bad-shader||^ready$;^error tarvaxen: the broken shader failed to build;^error .*tarvaxen_undeclared.*undeclared identifier;^message .*tarvaxen_undeclared.*undeclared identifier
+"
+serve "$server" "$build"
+while IFS='|' read -r case page flags patterns; do
+    [ -n "$case" ] || continue
+    # shellcheck disable=SC2086 # the flags are words
+    open_page "$page" "$case.txt" 300 $flags
+    sed "s/^/  $case: /" "$tmp/reports/$case.txt"
+    IFS=';' read -ra wanted <<<"$patterns"
+    for pattern in "${wanted[@]}"; do
+        grep -Eq -- "$pattern" "$tmp/reports/$case.txt" || fail "$case: nothing matches $pattern"
+    done
+    [ ! -f "$tmp/reports/$case.png" ] || fail "$case: a picture came"
+done <<<"$cases"
+echo "$name: every case said what it should"
