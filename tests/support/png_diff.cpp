@@ -4,36 +4,14 @@
 // allowed number of pixels differ by more than that, 1 when more do, 2 when a file cannot be
 // read or the sizes differ.
 // Usage: png-diff A.png B.png [CHANNEL_DIFFERENCE [PIXELS]]   (defaults 0 and 0: equal)
-#include <png.h>
+#include "support/picture.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-struct Picture {
-    png_image image{};
-    std::vector<png_byte> rgb;
-};
-
-bool load(const char* path, Picture& picture) {
-    picture.image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&picture.image, path)) {
-        std::fprintf(stderr, "png-diff: cannot read %s: %s\n", path, picture.image.message);
-        return false;
-    }
-    picture.image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(picture.image));
-    if (!png_image_finish_read(&picture.image, nullptr, picture.rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "png-diff: cannot decode %s: %s\n", path, picture.image.message);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+using testpng::Picture;
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 5) {
@@ -43,12 +21,9 @@ int main(int argc, char** argv) {
     const int allowedDifference = argc > 3 ? std::atoi(argv[3]) : 0;
     const long allowedPixels = argc > 4 ? std::atol(argv[4]) : 0;
     Picture a, b;
-    if (!load(argv[1], a) || !load(argv[2], b)) return 2;
-    if (a.image.width != b.image.width || a.image.height != b.image.height) {
-        std::fprintf(stderr, "png-diff: %s is %ux%u, %s is %ux%u\n", argv[1], a.image.width,
-                     a.image.height, argv[2], b.image.width, b.image.height);
+    if (!testpng::load("png-diff", argv[1], a) || !testpng::load("png-diff", argv[2], b) ||
+        !testpng::sameSize("png-diff", argv[1], a, argv[2], b))
         return 2;
-    }
     const long pixels = long(a.image.width) * a.image.height;
     long differing = 0;
     int largest = 0;

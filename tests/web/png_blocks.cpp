@@ -6,7 +6,7 @@
 // difference, and the largest difference. Exit status 0 when at most the allowed number of
 // blocks do, 1 when more do, 2 when a file cannot be read or the sizes differ.
 // Usage: png-blocks A.png B.png BLOCK DIFFERENCE [BLOCKS]   (BLOCKS defaults to 0)
-#include <png.h>
+#include "support/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,25 +16,7 @@
 
 namespace {
 
-struct Picture {
-    png_image image{};
-    std::vector<png_byte> rgb;
-};
-
-bool load(const char* path, Picture& picture) {
-    picture.image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&picture.image, path)) {
-        std::fprintf(stderr, "png-blocks: cannot read %s: %s\n", path, picture.image.message);
-        return false;
-    }
-    picture.image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(picture.image));
-    if (!png_image_finish_read(&picture.image, nullptr, picture.rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "png-blocks: cannot decode %s: %s\n", path, picture.image.message);
-        return false;
-    }
-    return true;
-}
+using testpng::Picture;
 
 // Channel sums of the block at (bx, by), clipped to the picture; returns its pixel count.
 long blockSums(const Picture& p, unsigned block, unsigned bx, unsigned by, long sums[3]) {
@@ -63,12 +45,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Picture a, b;
-    if (!load(argv[1], a) || !load(argv[2], b)) return 2;
-    if (a.image.width != b.image.width || a.image.height != b.image.height) {
-        std::fprintf(stderr, "png-blocks: %s is %ux%u, %s is %ux%u\n", argv[1], a.image.width,
-                     a.image.height, argv[2], b.image.width, b.image.height);
+    if (!testpng::load("png-blocks", argv[1], a) || !testpng::load("png-blocks", argv[2], b) ||
+        !testpng::sameSize("png-blocks", argv[1], a, argv[2], b))
         return 2;
-    }
     const unsigned columns = (a.image.width + block - 1) / block;
     const unsigned rows = (a.image.height + block - 1) / block;
     long differing = 0;
