@@ -13,8 +13,7 @@ void bindFluidFramebuffer() {
 }
 
 void attachTarget(unsigned texture) {
-    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                texture, 0);
+    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
 }
 
 void bindOnUnit(int unit, unsigned texture) {

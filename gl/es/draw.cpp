@@ -75,8 +75,7 @@ struct TimeChannels {
 TimeChannels timeChannels;
 
 GLint timeChannelOf(GLuint program) {
-    if (program >= TimeChannels::kPrograms)
-        return glGetUniformLocation(program, "tarvaxen_Color");
+    if (program >= TimeChannels::kPrograms) return glGetUniformLocation(program, "tarvaxen_Color");
     if (!timeChannels.known[program]) {
         timeChannels.location[program] = glGetUniformLocation(program, "tarvaxen_Color");
         timeChannels.known[program] = true;

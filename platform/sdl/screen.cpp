@@ -1,8 +1,8 @@
 // The screen on SDL: a fullscreen 1920x1080 window, or an offscreen 1920x1080 surface, with a
-// current compatibility-profile GL context (GL ES 3 for the GL ES layer). A context that cannot run the intro's separable
-// fragment programs over fixed-function state stops the process with one line on stderr, and
-// so does a screen on a video driver that shows nothing (SDL falls back to one when there is
-// no display). The process ends without SDL's teardown, which can wait on the GL driver
+// current compatibility-profile GL context (GL ES 3 for the GL ES layer). A context that cannot run
+// the intro's separable fragment programs over fixed-function state stops the process with one line
+// on stderr, and so does a screen on a video driver that shows nothing (SDL falls back to one when
+// there is no display). The process ends without SDL's teardown, which can wait on the GL driver
 // indefinitely; a switched display mode is put back first.
 #include "backend.h"
 #include "platform/gl_screen.h"
