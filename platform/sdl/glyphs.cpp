@@ -129,7 +129,11 @@ void leaveEmpty(unsigned base) {
 std::string fontFileFor(const char* family) {
     std::string file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pattern || !FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) return file;
+    if (!pattern) return file;
+    if (!FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
+        FcPatternDestroy(pattern);
+        return file;
+    }
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
