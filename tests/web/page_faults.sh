@@ -6,7 +6,8 @@
 # from WebGL (no WebGL 2, no EXT_color_buffer_float, no stencil buffer): each a sentence on the
 # page and the show ended with 1, no picture. Last, the fault page running a program whose one
 # fragment shader does not compile (bad_shader.cpp): the compiler's log, naming the undeclared
-# name, in the console and on the page, and the program going on.
+# name, in the console and on the page, and the program going on. And a still asked for with a
+# rate the program cannot take: a sentence saying what the address takes, and no picture.
 # Usage: page_faults.sh SERVER BUILD_WEB (the `web` build's tree)
 # Exit status: 0 pass, 1 fail, 77 skipped (no Chromium, no web build).
 set -Eeuo pipefail
@@ -26,6 +27,8 @@ no-3d|web/index.html?t=600&report=no-3d|--disable-3d-apis|^message This page nee
 no-webgl2|$intro&hide=webgl2&report=no-webgl2||^message This page needs WebGL 2,;^ended 1$
 no-float|$intro&hide=EXT_color_buffer_float&report=no-float||^message This page needs WebGL 2 with EXT_color_buffer_float;^ended 1$
 no-stencil|$intro&hide=stencil&report=no-stencil||^message This page needs a WebGL 2 context with a stencil buffer;^ended 1$
+bad-rate|web/index.html?t=3000&fps=0&report=bad-rate||^message \?t= takes a timeline value from 0 to 28883
+bad-time|web/index.html?t=1e9&report=bad-time||^message \?t= takes a timeline value
 bad-shader|tests/web/fault-page.html?program=bad-shader.js&report=bad-shader||^ready$;^error tarvaxen: the broken shader failed to build;^error .*tarvaxen_undeclared.*undeclared identifier;^message .*tarvaxen_undeclared.*undeclared identifier
 "
 serve "$server" "$build"
