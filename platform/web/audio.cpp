@@ -2,9 +2,10 @@
 // of floats) and played once by an AudioBufferSourceNode. The page makes the AudioContext in its
 // start button's click handler (Module.audioContext), as browsers let sound start only from a
 // gesture; without one this file tries to make its own, and without any the show goes on silent.
-// The clock (clockMs) is the context's time from the moment the source starts, so picture and
-// sound share one clock instead of two that drift apart; a context that is not running (no
-// output device, or sound not allowed) leaves the page's own clock in charge.
+// The backend's clock (milliseconds) is the context's time once the source has started, so a
+// clock start taken after playOnce is the song's start, and picture and sound share one clock
+// instead of two that drift apart; a context that is not running (no output device, or sound
+// not allowed) leaves the page's own clock in charge.
 // The buffer is converted once; a replay starts a new source on it.
 #include "backend.h"
 #include "platform/platform.h"
@@ -66,8 +67,8 @@ void web::stopSound() {
     stopSong();
 }
 
-double web::clockMs() {
-    return songClock();
+std::uint32_t milliseconds() {
+    return static_cast<std::uint32_t>(static_cast<unsigned long long>(songClock()));
 }
 
 } // namespace platform

@@ -1,5 +1,5 @@
 // What the browser backend's files share: the Esc watch that opening the screen starts, the song's
-// stop and clock (audio.cpp), and the page's message element (report.cpp).
+// stop (audio.cpp), and the page's message element (report.cpp).
 #pragma once
 
 namespace platform::web {
@@ -9,10 +9,6 @@ void watchEscape();
 
 // Stops the song if it plays; the next playOnce starts it from its first frame again.
 void stopSound();
-
-// The page's clock in milliseconds: the AudioContext's time while the song plays in it, so that
-// a clock started after playOnce runs with the song; the page's own time otherwise.
-double clockMs();
 
 // Shows `text` on the page (its #message element, when it has one) and in the console as an
 // error. `replace` clears what the element showed before.

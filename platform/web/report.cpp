@@ -28,8 +28,4 @@ void report(const char* text) {
     web::showMessage(text, false);
 }
 
-std::uint32_t milliseconds() {
-    return static_cast<std::uint32_t>(static_cast<unsigned long long>(web::clockMs()));
-}
-
 } // namespace platform
