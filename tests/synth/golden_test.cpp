@@ -1,5 +1,5 @@
 // The song's rendered-note stores against SHA-256 values made independently of this project from
-// the written rules (golden/song-notes.sha256 in the shared folder; its header gives the format):
+// the written rules (golden/song-notes.sha256 beside this file; its header gives the format):
 // every store of both channels. The noise table's rows were made with a noise table built by the
 // C library's sine; their own test builds that table the same way where that library is at hand.
 #include "sha256.h"
