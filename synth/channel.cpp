@@ -1,9 +1,11 @@
 // The channel renderer; see channel.h. Work is shared where the song repeats itself: a pitch's
 // layers are rendered once for all its lengths, and each rendered note is made once and then
-// only added at each event that plays it. Mixing adds without limit; only finalSample clips.
+// only added at each event that plays it. Mixing adds without limit; the final conversion
+// (master.h) masters and limits.
 #include "synth/channel.h"
 
 #include "synth/envelope.h"
+#include "synth/master.h"
 #include "synth/oscillator.h"
 
 #include <algorithm>
@@ -30,12 +32,6 @@ void renderLayersAndLengths(ChannelWorkspace& ws, const Pitch& pitch, double f) 
         ws.slots[r + 1] = static_cast<std::uint32_t>(
             start + decimate(ws.envelope, span, ws.instrument.volume, ws.store + start));
     }
-}
-
-void convertMix(const ChannelWorkspace& ws, std::int16_t* out, std::size_t frames) {
-    const std::size_t half = static_cast<std::size_t>(ws.offset / 2);
-    for (std::size_t i = 0; i < frames; ++i)
-        out[2 * i + half] = finalSample(ws.mix[i]);
 }
 
 // Every (pitch, length) of the instrument into ws.store and ws.slots.
@@ -85,7 +81,7 @@ bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, st
         ++instrument;
     } while (!isEndByte(song.instdata[ws.positions.instdata]));
     ++ws.positions.instdata;
-    convertMix(ws, out, std::min(frames, kMixSamples));
+    masterChannel(ws.mix, std::min(frames, kMixSamples), out + ws.offset / 2);
     return true;
 }
 

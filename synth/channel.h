@@ -10,7 +10,6 @@
 #include "synth/workspace.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace synth {
 
@@ -57,22 +56,6 @@ void walkEvents(const SongStreams& song, StreamPositions& at, int renderedNotes,
         play(p, s, std::min<std::size_t>(slots[s + 1] - slots[s], kMixSamples - p));
     } while (!isEndByte(song.notesamp[at.notesamp]));
     ++at.notesamp;
-}
-
-// A mix value clipped to [-1, 1] (NaN taken as 0), times 32,767, plus kRoundingBias: the low 16
-// bits are the output sample, rounded to the nearest integer, ties to even. For a double or a
-// register of doubles, so the reference and every kernel convert alike.
-template <class T> T biasedSample(T mix) {
-    const T zero{};
-    const T lo = zero - 1.0, hi = zero + 1.0;
-    T v = mix < lo ? lo : (hi < mix ? hi : mix);
-    v = v == v ? v : zero;
-    return v * finalamp + kRoundingBias;
-}
-
-inline std::int16_t finalSample(float mixValue) {
-    const double biased = biasedSample(static_cast<double>(mixValue));
-    return static_cast<std::int16_t>(std::bit_cast<std::int64_t>(biased));
 }
 
 } // namespace synth

@@ -7,6 +7,7 @@
 
 #include "synth/envelope.h"
 #include "synth/fastpitch.h"
+#include "synth/master.h"
 #include "synth/oscillator.h"
 
 #include <algorithm>
@@ -47,7 +48,6 @@ struct FastState {
     PitchTask tasks[kMaxInstruments * kMaxRenderedNotes];
     float store[2][kStoreCapacity];
     PitchScratch scratch[kMaxWorkers];
-    float mix[kMaxWorkers][2][kMixBlockFrames];
 };
 
 FastState state;
@@ -192,30 +192,21 @@ bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* con
     return true;
 }
 
-// Frames [first, first + n) of the set's channels: both at once where both are rendered, so whole
-// frames are stored.
-void mixFrames(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t first,
-               std::size_t n, const Kernels& kernels, int worker) {
-    float* left = state.mix[worker][0];
-    float* right = state.mix[worker][1];
-    if (channelSet & kLeftChannel) mixRange(song, kernels, state.store[0], first, n, left);
-    if (channelSet & kRightChannel) mixRange(song, kernels, state.store[1], first, n, right);
-    if (channelSet == (kLeftChannel | kRightChannel))
-        kernels.convertPair(left, right, n, out + 2 * first);
-    else if (channelSet == kLeftChannel)
-        kernels.convert(left, n, out + 2 * first);
-    else
-        kernels.convert(right, n, out + 2 * first + 1);
-}
-
+// Mixes frames [0, frames) of the set's channels into their workspaces' mix buffers, range by
+// range on every thread, then masters each channel into its half of out, a channel a thread.
 void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                    std::size_t frames, int threads, const Kernels& kernels) {
     const std::size_t converted = std::min(frames, kMixSamples);
     const int blocks = static_cast<int>((converted + kMixBlockFrames - 1) / kMixBlockFrames);
-    runParallel(threads, blocks, [&](int i, int worker) {
-        const std::size_t first = static_cast<std::size_t>(i) * kMixBlockFrames;
-        mixFrames(song, channelSet, out, first, std::min(kMixBlockFrames, converted - first),
-                  kernels, worker);
+    runParallel(threads, 2 * blocks, [&](int i, int) {
+        const int c = i % 2;
+        if ((channelSet & (1u << c)) == 0) return;
+        const std::size_t first = static_cast<std::size_t>(i / 2) * kMixBlockFrames;
+        mixRange(song, kernels, state.store[c], first, std::min(kMixBlockFrames, converted - first),
+                 vars[c].mix + first);
+    });
+    runParallel(threads, 2, [&](int c, int) {
+        if ((channelSet & (1u << c)) != 0) masterChannel(vars[c].mix, converted, out + c);
     });
 }
 

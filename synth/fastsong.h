@@ -1,9 +1,10 @@
 // The fast song render: every (instrument, pitch) is an independent job for a pool of threads,
 // each rendering the pitch's notes of both channels into the channels' stores of all rendered
-// notes; then the events are mixed range by range of the output, each range adding the
-// instruments' events in the song's order, and converted. Gives exactly the reference render's
-// MusBuf half and rendered notes. Buffers are static (about 64 MB of store and small per-thread
-// blocks); nothing allocates but the threads. A song whose notes exceed the store is rendered by
+// notes; then the events are mixed range by range of the output into the channel workspaces'
+// mix buffers, each range adding the instruments' events in the song's order, and each channel
+// is mastered (master.h). Gives exactly the reference render's MusBuf half and rendered notes.
+// Buffers are static (about 64 MB of store besides the workspaces' mixes); nothing allocates
+// but the threads. A song whose notes exceed the store is rendered by
 // the reference instead.
 #pragma once
 

@@ -45,10 +45,6 @@ struct Kernels {
     void (*decimate)(const float* e, std::size_t count, double volume, float* out);
     // mix[i] = mix[i] + note[i] for i < n.
     void (*mixInto)(float* mix, const float* note, std::size_t n);
-    // out[2i] = finalSample(mix[i]) for i < n.
-    void (*convert)(const float* mix, std::size_t n, std::int16_t* out);
-    // out[2i] = finalSample(left[i]) and out[2i + 1] = finalSample(right[i]) for i < n.
-    void (*convertPair)(const float* left, const float* right, std::size_t n, std::int16_t* out);
 };
 
 // The fastest set this machine runs; chosen once.

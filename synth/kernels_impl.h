@@ -425,61 +425,8 @@ void mixInto(float* mix, const float* note, std::size_t n) {
         mix[i] = mix[i] + note[i];
 }
 
-using Vs = std::int16_t __attribute__((vector_size(2 * kWidth)));
-using Vs2 = std::int16_t __attribute__((vector_size(4 * kWidth)));
-
-// finalSample of a register's values as 16-bit integers.
-inline Vs finalSamples(const float* mix) {
-    const Vd biased = biasedSample(__builtin_convertvector(loadV<Vf>(mix), Vd));
-    // The integer sits in the low 32 bits of each biased double; narrowing those keeps it.
-    using Vi = std::int32_t __attribute__((vector_size(4 * kWidth)));
-    using Vi2 = std::int32_t __attribute__((vector_size(8 * kWidth)));
-    const Vi2 halves = reinterpret_cast<Vi2>(biased);
-#if defined(__AVX512F__)
-    const Vi low = __builtin_shufflevector(halves, halves, 0, 2, 4, 6, 8, 10, 12, 14);
-#elif defined(__AVX2__)
-    const Vi low = __builtin_shufflevector(halves, halves, 0, 2, 4, 6);
-#else
-    const Vi low = __builtin_shufflevector(halves, halves, 0, 2);
-#endif
-    return __builtin_convertvector(low, Vs);
-}
-
-// Both channels at once: whole frames, stored a register at a time.
-inline Vs2 interleave(Vs l, Vs r) {
-#if defined(__AVX512F__)
-    return __builtin_shufflevector(l, r, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
-#elif defined(__AVX2__)
-    return __builtin_shufflevector(l, r, 0, 4, 1, 5, 2, 6, 3, 7);
-#else
-    return __builtin_shufflevector(l, r, 0, 2, 1, 3);
-#endif
-}
-
-void convert(const float* mix, std::size_t n, std::int16_t* out) {
-    std::size_t i = 0;
-    for (; i + kWidth <= n; i += kWidth) {
-        const Vs samples = finalSamples(mix + i);
-        for (int l = 0; l < kWidth; ++l)
-            out[2 * (i + l)] = samples[l];
-    }
-    for (; i < n; ++i)
-        out[2 * i] = finalSample(mix[i]);
-}
-
-void convertPair(const float* left, const float* right, std::size_t n, std::int16_t* out) {
-    std::size_t i = 0;
-    for (; i + kWidth <= n; i += kWidth) {
-        const Vs l = finalSamples(left + i), r = finalSamples(right + i);
-        storeV(out + 2 * i, interleave(l, r));
-    }
-    convert(left + i, n - i, out + 2 * i);
-    convert(right + i, n - i, out + 2 * i + 1);
-}
-
 // The set of this file's instruction set.
-const Kernels kThisSet{KERNEL_SET_NAME, oscillate, addLanes, shape,
-                       decimate,        mixInto,   convert,  convertPair};
+const Kernels kThisSet{KERNEL_SET_NAME, oscillate, addLanes, shape, decimate, mixInto};
 
 } // namespace
 } // namespace synth

@@ -3,27 +3,34 @@
 // order, so a note's position is the index the events name), its bar patterns, and where they
 // play. The grid and arrangement notation is described in song_notation.h.
 //
-// Form (bars); the picture ends at tick 658.6, two ticks into bar 41:
+// Form (bars); the picture ends at tick 658.6, two ticks into bar 41, with the sound faded out:
 //    0-3   intro: kick alone, closed hats from the second half of bar 2
 //    4-11  groove: bass on a C pedal, snare on 2 and 4; the bass starts its bar on the "and"
 //          of beat 1, off the kick
-//   12-15  the pad enters alone: Cm Cm Fm/C Eb, with a pickup into bar 16
-//   16-31  arrival: cycle A = | Cm | Cm | Fm/C | Eb | four times, hats on the off-beats and
-//          beat 3; crash from 24. The chord changes are rolled: the top voice pushes a sixteenth
-//          early, the low voice takes the downbeat with the kick, the middle voice follows a
-//          sixteenth late, so no two pad attacks land with the kick
-//   32-39  variation: a plucked lead calls and answers over cycle B = | Cm | Ab/C | Fm/C | Eb |;
-//          the high bell enters at 36 and starts down Eb D C
-//   40-41  cadence: Gm7 over the C pedal, the arpeggios enter; everything lands on C minor on
-//          bar 41's downbeat and stops there: the bell's C, bass, kick and snare
-//   42-47  arpeggios: Cm Cm Fm/C Eb Ab/C Gm7/C
-//   48-51  breakdown: Ab/C Fm/C Eb Cm without bass and snare, the kick short, a singing line;
-//          the pads' last chord on bar 51, with a snare roll out of it
-//   52-63  finale: cycle A three times, bell, pluck and arpeggios without pads
+//   12-15  the pad's low voice enters alone: C C F Eb, with a pickup into bar 16
+//   16-27  arrival: cycle A = | Cm | Cm | Fm/C | Eb | three times, hats on the off-beats and
+//          beat 3, on every eighth from 24; crash from 24. The chord changes are rolled: the top
+//          voice pushes a sixteenth early, the low voice takes the downbeat with the kick, the
+//          middle voice follows a sixteenth late, so no two pad attacks land with the kick
+//   28-31  breakdown: cycle A on the pads alone over the short kick; a snare roll out of it
+//   32-39  the last build: a plucked lead over cycle B = | Cm | Ab/C | Fm/C | Eb |, then
+//          | Cm | Ab/C | Fm/C | Gm7/C |; the high bell enters at 36 with short pings. The pluck
+//          plays over C minor and rests where its C would cover the chord's root or third
+//   40     landing: C minor on the downbeat with kick, snare, crash and the arpeggios' first
+//          note; the pads' chord rings through the picture's last two seconds
+// After the picture the soundtrack goes on (the whole song, --audio):
+//   41-47  arpeggios: Cm Cm Cm Fm/C Eb Ab/C Bb/C
+//   48-51  drive: Ab/C Fm/C Eb Cm, bass and snare back; the pads' last chord on bar 51
+//   52-63  finale: cycle A three times, bell, pluck and arpeggios without pads, the singing line
+//          of the arpeggios in its last four bars, where no pad chord holds
 //   64     the last hit; the bell's long C rings out
 //
-// Within one timbre (the three pad voices; the bell and the arpeggios) no two notes a semitone
-// apart, or on one pitch, ring together: the bell's long notes sit where no pad chord holds.
+// No two notes a semitone apart in one octave ring together in any pitched instruments, and
+// within one timbre (the three pad voices) not two on one pitch either: the bell's and the
+// arpeggios' long notes, which droop, sit where no pad chord holds. kBarChords names each
+// bar's chord where the middle register voices it, and song_analysis checks it against what is
+// heard; it leaves bars 49 and 50 and the finale unnamed, where the pluck's and arpeggios' C,
+// F and Eb outweigh the pads' third or no pad plays.
 #pragma once
 
 #include "synth/song_notation.h"
@@ -35,35 +42,40 @@ struct Section {
     std::string_view name;
     int firstBar;
 };
-inline constexpr Section kSongSections[] = {
-    {"intro", 0},    {"groove", 4},     {"pad", 12},       {"arrival", 16}, {"variation", 32},
-    {"cadence", 40}, {"arpeggios", 42}, {"breakdown", 48}, {"finale", 52},  {"last hit", 64}};
+inline constexpr Section kSongSections[] = {{"intro", 0},    {"groove", 4},     {"pad", 12},
+                                            {"arrival", 16}, {"breakdown", 28}, {"build", 32},
+                                            {"landing", 40}, {"arpeggios", 41}, {"drive", 48},
+                                            {"finale", 52},  {"last hit", 64}};
+
+// The chord each bar names, bar 0 first, "-" where none sounds: the root, "m" for minor, "7",
+// and the bass after "/". Tools check what is heard against it.
+inline constexpr std::string_view kBarChords =
+    "- - - - | - - - - | - - - - | - - - - |"
+    " Cm Cm Fm/C Eb | Cm Cm Fm/C Eb | Cm Cm Fm/C Eb | Cm Cm Fm/C Eb |"
+    " Cm Ab/C Fm/C Eb | Cm Ab/C Fm/C Gm7/C | Cm Cm |"
+    " Cm Cm Fm/C Eb Ab/C Bb/C | Ab/C - - Cm |"
+    " - - - - | - - - - | - - - - | -";
 
 // Instrument 0: plucked lead, from bar 32.
 inline constexpr RenderedNote kPluckNotes[] = {{48, 3}, {48, 2}, {50, 3}, {53, 2},
                                                {60, 4}, {62, 4}, {63, 4}};
 inline constexpr Pattern kPluckBars[] = {
     {"call", "C4:4 . . Eb4:4 . . C4:4 . . C3:3 . . . . . . |"},
-    {"answer", "C4:4 . . D4:4 . . C4:4 . . F3:2 . . C3:2 . . . |"
-               ". . . Eb4:4 . . . D4:4 . . . . . . . . |"},
-    {"pickup", ". . . . . . . . . . . . Eb4:4 . . . |"},
+    {"call2", "C4:4 . . Eb4:4 . . C4:4 . . C3:3 . . Eb4:4 . . . |"},
+    {"call3", "C4:4 . . Eb4:4 . . C4:4 . . C3:2 . . Eb4:4 . . . |"},
+    {"answer", "F3:2 . . . . . . . . . . . . . . . |"},
     {"pickup2", ". . . . . . . . . . . . . . Eb4:4 . |"},
     {"echo", ". . . . . . . . Eb4:4 . . . . . . . |"},
-    {"answer2", "D4:4 . . C4:4 . . F3:2 . . D3:3 . . C3:3 . . . |"
-                ". . . Eb4:4 . . . D4:4 . . . C4:4 . . . . |"},
-    {"sus", ". . . . . . D4:4 . . . . . . . . . |"},
-    {"land", "C3:3 . . . . . . . . . . . . . . . |"},
-    {"late-fm", ". . . . . . . . C4:4 . . . F3:2 . C3:2 . |"},
-    {"over-eb", "Eb4:4 . . . C4:4 . . . Eb4:4 . . . D4:4 . . . |"},
-    {"home", "C4:4 . . . . . . . . . . . Eb4:4 . . . |"},
+    {"fifth", ". . . D3:3 . . . . . . . . . . . . |"},
+    {"land", "C3:3 . . C4:4 . . Eb4:4 . . . . . . . . . |"},
     {"fm-reply", "C4:4 . . D4:4 . . C4:4 . . . . . . . . . |"},
     {"lead-in", ". . . . . . . . . . . . D4:4 . . . |"},
     {"last", "C3:3 . . . . . . . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kPluck{kPluckNotes, {}, kPluckBars,
-    "-*32 | call - answer call pickup answer2 | sus - | -*6 pickup2 late-fm over-eb home |"
-    " call - fm-reply echo | call - fm-reply echo | call echo fm-reply lead-in | last"};
+    "-*32 | call - answer - call - - fifth | land - | -*6 pickup2 answer echo call |"
+    " call2 call2 fm-reply echo | call2 call3 fm-reply echo | call call fm-reply lead-in | last"};
 // clang-format on
 
 // Instrument 1: bass. C1 is the sub note, C2 and Eb2 the moving notes.
@@ -84,9 +96,9 @@ inline constexpr Pattern kBassBars[] = {
 inline constexpr Part kBass{kBassNotes, {}, kBassBars,
     "-*4 | sub sub-off*3 root*3 root-turn | root root fourth third |"
     " root root-push fourth third | root root-push fourth third |"
-    " root root-push fourth third | root root-push fourth third |"
-    " root root root third | root root fourth third | root-push last |"
-    " root root-push fourth third root-push root-push | -*4 |"
+    " root root-push fourth third | -*4 |"
+    " root root root third | root root fourth root | last root-push |"
+    " root-push root-push fourth third root-push root-push | root root-push fourth third |"
     " root-push root-push fourth third-run | root-push root-push fourth third-run |"
     " root-push root-push fourth third | end"};
 // clang-format on
@@ -109,6 +121,8 @@ inline constexpr Pattern kPadLowBars[] = {
     {"cm-chop", ". . . C4:2 . . . C4:3 . . . C4:2 . C4:1 . . |"},
     {"cm-chop2", ". . C4:2 . . . C4:8 . . . . . . . C4:2 . |"},
     {"ab-chop", "C4:8 . . . . . . . . . . C4:5 . . . . |"},
+    {"ab-low", "C3:3 . . . . . . . . . . C3:2 . . . . |"},
+    {"g7", "D4:5 . . . . . . . . . . C3:1 . . . . |"},
     {"fm-chop", "F4:16 . . . . . . . . . C3:2 . . . . . |"},
     {"eb-chop", "Eb4:2 . . . . . Eb4:2 . . . . D4:5 . . . . |"},
     {"eb-chop2", "Eb4:2 . . . . . Eb4:2 . . . . . . . C3:1 . |"},
@@ -116,7 +130,7 @@ inline constexpr Pattern kPadLowBars[] = {
     {"stab", ". . . . C4:2 . . . C3:2 . C4:1 . C3:1 . C3:3 . |"},
     {"bb-lead", "F4:16 . . . . . . D4:5 . . . . . . D4:2 . |"},
     {"bb-sus2", "F4:16 . . . . . . D4:5 . . . . . . D4:2 . |"},
-    {"ab-long", "C4:20 . . . . . . . . . . . . . . . |"},
+    {"land", "C4:20+Eb4:15 . . . . . . . . . . . . . . . |"},
     {"ab-knock", "C4:12 . . . . . . . . . . . . . C3:1 . |"},
 };
 // clang-format off
@@ -124,9 +138,9 @@ inline constexpr Part kPadLow{kPadLowNotes, {}, kPadLowBars,
     "-*12 | cm cm-knock fm eb |"
     " cm cm-pulse3 fm-push eb-pick | cm cm-pulse3 fm-push eb-pick |"
     " cm cm-pulse3 fm-push2 eb-pick | cm cm-pulse3 fm-push2 - |"
-    " cm-chop ab-chop fm-chop eb-chop | cm-chop ab-chop fm-chop eb | bb-lead stab |"
-    " cm-chop cm-chop fm-pick2 eb-chop2 ab-knock bb-sus2 |"
-    " ab-long fm-pick eb cm"};
+    " cm-chop ab-low fm-chop eb-chop | cm-chop ab-low fm-chop g7 | land stab |"
+    " cm-chop ab-chop fm-pick2 eb-chop2 ab-knock bb-sus2 |"
+    " ab-low fm eb-chop2 cm"};
 // clang-format on
 
 // Instrument 3: the pad's middle voice (Eb, Ab, G) and its little turns between chords.
@@ -143,10 +157,9 @@ inline constexpr Pattern kPadMidBars[] = {
     {"ab", ". Ab4:16 . . . . . . . . . . . . . . |"},
     {"ab-grace", ". Ab4:16 . . . . . . . . . . Eb3:1 . . . |"},
     {"g", ". G4:15 . . . . . . . . . . . . . . |"},
-    {"turn", ". . . . . . . . . . F4:5 . . . . . |"},
     {"g-turn", ". G4:15 . . . . . . . . F4:5 . . . . . |"},
-    {"g-turn2", ". G4:15 . . . . . . . F4:2 . . . . . . |"},
-    {"g-bb", ". G4:15 . . . . . . . . . Bb4:2 . . . . |"},
+    {"g-bb", ". G4:15 . . . Bb4:2 . . . Bb4:2 . . . Bb4:2 . . |"},
+    {"land", "G4:15 . . . . . . . . . . . . . . . |"},
     {"stab", "Eb4:1 . . . . . . . Eb4:2 . . . . . . . |"},
     {"eb-again", ". . . . . . . . . . Eb4:3 . . . . . |"},
     {"bb-stabs", ". . . . . . Bb4:2 . . . Bb4:2 . . . . . |"},
@@ -154,9 +167,9 @@ inline constexpr Pattern kPadMidBars[] = {
 // clang-format off
 inline constexpr Part kPadMid{kPadMidNotes, {}, kPadMidBars,
     "-*15 pickup |"
-    " eb31 - ab - | eb30 - ab-grace - | eb23 - ab turn | eb20 - ab - |"
-    " eb31 ab ab g-turn2 | eb30 ab ab g | g-bb stab |"
-    " eb23 eb-again ab g-turn ab bb-stabs |"
+    " eb31 - ab - | eb30 - ab-grace - | eb23 - ab - | eb20 - ab - |"
+    " eb31 ab ab g-turn | eb30 ab ab g-bb | land stab |"
+    " eb23 eb-again ab g ab bb-stabs |"
     " ab ab g eb31-on"};
 // clang-format on
 
@@ -206,7 +219,7 @@ inline constexpr Pattern kBellBars[] = {
 };
 // clang-format off
 inline constexpr Part kBell{kBellNotes, {}, kBellBars,
-    "-*36 ping ping-late fm-ping eb | d ping | - - ping - - - | ping-late - d-ping - |"
+    "-*36 ping ping-late fm-ping d-ping | ping ping | - - ping - - - | ping-late - d-ping - |"
     " c30 - fm-fall d | c46 - - rise | cm-pings - fm-fall2 d-late | c58"};
 // clang-format on
 
@@ -238,13 +251,15 @@ inline constexpr Pattern kArpBars[] = {
 };
 // clang-format off
 inline constexpr Part kArp{kArpNotes, {}, kArpBars,
-    "-*40 | bb-enter restart | cm cm2 fm eb ab bb-turn |"
-    " ab-sing fm-sing eb-sing cm-sing |"
-    " cm-under cm2-under fm eb | cm-under cm-fall fm-grace eb-run | cm cm2 fm-sing eb-run | last"};
+    "-*40 | land cm | cm cm2 fm eb ab bb-turn |"
+    " ab fm eb-run cm |"
+    " cm-under cm2-under fm eb | cm-under cm-fall fm-grace eb-run | ab-sing fm-sing eb-sing cm-sing |"
+    " last"};
 // clang-format on
 
 // Instrument 7: closed hat on the eighths, a shorter tick on the beat and a longer one between;
-// from the arrival to the cadence only the off-beats and beat 3, so most strokes miss the kick's.
+// in the arrival's first two cycles and the build only the off-beats and beat 3, so most strokes
+// miss the kick's; none in the breakdown but its last bar, none under the landing chord.
 inline constexpr RenderedNote kHatNotes[] = {{60, 4}, {60, 2}};
 inline constexpr Alias kHatNames[] = {{"o", 0}, {"x", 1}};
 inline constexpr Pattern kHatBars[] = {
@@ -255,7 +270,7 @@ inline constexpr Pattern kHatBars[] = {
 };
 // clang-format off
 inline constexpr Part kHat{kHatNotes, kHatNames, kHatBars,
-    "- - enter groove*12 lift | off3*16 | off3*8 off after | groove*5 lift | off off groove lift |"
+    "- - enter groove*12 lift | off3*8 groove*4 - - - off | off3*8 - after | groove*5 lift | groove groove groove lift |"
     " groove*7 last"};
 // clang-format on
 
@@ -270,11 +285,11 @@ inline constexpr Pattern kCymbalBars[] = {
 };
 // clang-format off
 inline constexpr Part kCymbal{kCymbalNotes, kCymbalNames, kCymbalBars,
-    "-*24 crash ring*7 | crash -*3 crash -*3 | - - | crash ring*5 | crash - ring ring |"
-    " crash ring*7 | crash ring ring build4 | crash"};
+    "-*24 crash ring*3 -*4 | crash -*3 crash - - build4 | crash - | crash ring*5 |"
+    " crash - ring ring | crash ring*7 | crash ring - build4 | crash"};
 // clang-format on
 
-// Instrument 9: snare on 2 and 4, with fills into bars 16 and 41, the hit that lands bar 41,
+// Instrument 9: snare on 2 and 4, with fills into bars 16, 40 and 51, the hit that lands bar 40,
 // none in the breakdown but a roll out of it.
 inline constexpr RenderedNote kSnareNotes[] = {{48, 1}};
 inline constexpr Alias kSnareNames[] = {{"S", 0}};
@@ -288,7 +303,7 @@ inline constexpr Pattern kSnareBars[] = {
 };
 // clang-format off
 inline constexpr Part kSnare{kSnareNotes, kSnareNames, kSnareBars,
-    "-*4 back*11 fill | back*15 fill | back*8 fill re-entry | back*6 | - - - roll |"
+    "-*4 back*11 fill | back*12 - - - roll | back*7 fill hit back | back*6 | back back back fill |"
     " back*11 late | hit"};
 // clang-format on
 
@@ -303,8 +318,8 @@ inline constexpr Pattern kKickBars[] = {
 };
 // clang-format off
 inline constexpr Part kKick{kKickNotes, kKickNames, kKickBars,
-    "four*7 push | four*7 push | one*16 | one*8 | tight*2 |"
-    " one*6 | tight*4 | one*12 | last"};
+    "four*7 push | four*7 push | one*12 tight*4 | one*8 | one tight |"
+    " one*6 | one*4 | one*12 | last"};
 // clang-format on
 
 // The instruments in stream order.

@@ -1,7 +1,8 @@
-// The channel renderer: the final conversion, the event format and mixing on a tiny hand-made
+// The channel renderer: the event format and mixing on a tiny hand-made
 // song, every rendered note of the song's instruments, and the whole song's render.
 #include "synth/channel.h"
 #include "synth/envelope.h"
+#include "synth/master.h"
 #include "synth/songdata.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
@@ -13,17 +14,6 @@
 
 namespace synth {
 namespace {
-
-TEST(FinalConversion, ClipsToPlusMinus32767AndRoundsHalfToEven) {
-    struct Case {
-        float mix;
-        std::int16_t sample;
-    };
-    const Case cases[] = {{0.0f, 0},       {1.0f, 32767}, {1.5f, 32767},   {-1.0f, -32767},
-                          {-7.0f, -32767}, {0.5f, 16384}, {-0.5f, -16384}, {0.99999994f, 32767}};
-    for (const Case& c : cases)
-        EXPECT_EQ(finalSample(c.mix), c.sample) << c.mix;
-}
 
 class ChannelRender : public testing::Test {
   protected:
@@ -62,10 +52,13 @@ TEST_F(ChannelRender, EventsAtOnePositionAddUpAndTwoByteDeltasMoveFar) {
         ASSERT_EQ(ws.mix[kSecondEvent + k], note1[k]) << k;
     EXPECT_GT(*std::max_element(ws.mix, ws.mix + length0), 0.1f);
 
-    // The right channel writes the second half of each frame and leaves the first alone.
+    // The right channel writes the second half of each frame, its mix mastered, and leaves the
+    // first alone.
+    std::vector<std::int16_t> mastered(out.size());
+    masterChannel(ws.mix, out.size() / 2, mastered.data());
     for (std::size_t i = 0; i < out.size() / 2; ++i) {
         ASSERT_EQ(out[2 * i], 0x5555) << i;
-        ASSERT_EQ(out[2 * i + 1], finalSample(ws.mix[i])) << i;
+        ASSERT_EQ(out[2 * i + 1], mastered[2 * i]) << i;
     }
     EXPECT_EQ(out[1], 0); // a note starting at frame 0 is silent there
 }
@@ -121,7 +114,8 @@ TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
     EXPECT_EQ(seen.storeSizes[4], 1331585u);
 }
 
-TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsInsideTheClipRange) {
+// Mastered: no sample at full scale and, per channel, a mean within 0.002 of full scale of zero.
+TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsMasteredBelowFullScale) {
     genMus();
     const std::vector<std::int16_t> first(MusBuf, MusBuf + 2 * kMusFrames);
     genMus();
@@ -132,7 +126,15 @@ TEST(WholeSong, RendersTheSameTwiceWithDistinctChannelsInsideTheClipRange) {
     EXPECT_GT(differing, kMusFrames / 2);
     EXPECT_EQ(MusBuf[0], 0);
     EXPECT_EQ(MusBuf[1], 0);
-    EXPECT_GE(*std::min_element(MusBuf, MusBuf + 2 * kMusFrames), -32767);
+    const auto [low, high] = std::minmax_element(MusBuf, MusBuf + 2 * kMusFrames);
+    EXPECT_GT(*low, -32767);
+    EXPECT_LT(*high, 32767);
+    for (int ch = 0; ch < 2; ++ch) {
+        long long sum = 0;
+        for (std::size_t i = 0; i < kMusFrames; ++i)
+            sum += MusBuf[2 * i + ch];
+        EXPECT_LE(std::abs(static_cast<double>(sum) / kMusFrames / 32768.0), 0.002) << ch;
+    }
 }
 
 } // namespace

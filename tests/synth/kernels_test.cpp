@@ -161,26 +161,5 @@ TEST(Kernels, SaturatorAndDecimationAreTheReferencesPerSample) {
     }
 }
 
-TEST(Kernels, ConversionIsFinalSampleForOneChannelAndForBoth) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> left = {
-        0.0f,        1.0f, 1.5f,           -1.0f,           -7.0f, 0.5f, -0.5f,
-        0.99999994f, nan,  1.5259022e-05f, -3.0517578e-05f, 0.25f, -0.0f};
-    std::vector<float> right(left.rbegin(), left.rend());
-    const std::size_t n = left.size();
-    for (const Kernels* k : kernelSets()) {
-        SCOPED_TRACE(k->name);
-        std::vector<std::int16_t> one(2 * n, 0x5555), both(2 * n, 0x5555);
-        k->convert(left.data(), n, one.data());
-        k->convertPair(left.data(), right.data(), n, both.data());
-        for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(one[2 * i], finalSample(left[i])) << i;
-            EXPECT_EQ(one[2 * i + 1], 0x5555) << i;
-            EXPECT_EQ(both[2 * i], finalSample(left[i])) << i;
-            EXPECT_EQ(both[2 * i + 1], finalSample(right[i])) << i;
-        }
-    }
-}
-
 } // namespace
 } // namespace synth

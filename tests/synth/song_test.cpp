@@ -143,11 +143,12 @@ TEST(SongEvents, LatestRenderedNoteEndsAtSample6309126) {
     EXPECT_LE(latest, kMixSamples);
 }
 
-// Instruments with the same record sound alike, so a note held against another a semitone away,
-// or against the same pitch, beats audibly however the two are spread over instruments. A note
-// counts as sounding from its tick for its length (at least its attack and decay) and then half
-// its release, by the record's times: 2^field units of 32,767 internal samples each.
-TEST(SongEvents, NoTimbreHoldsASemitoneOrAUnisonLongerThanTwoTicks) {
+// A note held against another a semitone away in the same octave grates in any two pitched
+// instruments; instruments with the same record sound alike, so within one timbre a held unison
+// beats audibly too, however the two are spread over instruments. A note counts as sounding from
+// its tick for its length (at least its attack and decay) and then half its release, by the
+// record's times: 2^field units of 32,767 internal samples each.
+TEST(SongEvents, NoPitchedNotesHoldASemitoneNorOneTimbreAUnisonLongerThanTwoTicks) {
     struct Sounding {
         int instrument, pitch;
         double from, to; // ticks
@@ -177,8 +178,9 @@ TEST(SongEvents, NoTimbreHoldsASemitoneOrAUnisonLongerThanTwoTicks) {
     for (std::size_t a = 0; a < notes.size(); ++a)
         for (std::size_t b = a + 1; b < notes.size(); ++b) {
             const Sounding &x = notes[a], &y = notes[b];
-            if (std::abs(x.pitch - y.pitch) > 1 || !sameTimbre(x.instrument, y.instrument))
-                continue;
+            const bool semitone = std::abs(x.pitch - y.pitch) == 1;
+            const bool unison = x.pitch == y.pitch && sameTimbre(x.instrument, y.instrument);
+            if (!semitone && !unison) continue;
             EXPECT_LE(std::min(x.to, y.to) - std::max(x.from, y.from), 2.0)
                 << "instrument " << x.instrument << " note " << x.pitch << " at tick " << x.from
                 << " against instrument " << y.instrument << " note " << y.pitch << " at tick "

@@ -1,0 +1,27 @@
+// Measures of a rendered signal as a listener's meters take them, for song_analysis: integrated
+// loudness (K-weighted, gated, in LUFS), the true peak (the largest magnitude between samples
+// too, found by 4x oversampling) and the strength of each pitch class in a stretch of audio.
+// Plain functions over float samples at 44,100 Hz, 1.0 being full scale; they allocate.
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace bench {
+
+inline constexpr double kRate = 44100.0;
+
+// Integrated loudness of a stereo signal, LUFS; -inf when every block is gated away.
+double integratedLoudness(const std::vector<float>& left, const std::vector<float>& right,
+                          long from, long to);
+
+// The largest magnitude of x[from, to) and of the band-limited signal between its samples.
+double truePeak(const std::vector<float>& x, long from, long to);
+
+// The energy of x[from, to) (Hann window) in each pitch class, C first, summed over the
+// semitone bands from lowHz to highHz; a band is a semitone wide around its equal-tempered
+// pitch (A = 440 Hz).
+std::array<double, 12> pitchClassEnergy(const std::vector<float>& x, long from, long to,
+                                        double lowHz, double highHz);
+
+} // namespace bench
