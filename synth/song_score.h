@@ -90,6 +90,7 @@ inline constexpr Pattern kBassBars[] = {
     {"third", ". . Eb2:3 . . . Eb2:3 . . . Eb2:3 . . . . . |"},
     {"third-run", ". . Eb2:3 . . . Eb2:3 . . . Eb2:3 . . . C2:5 . |"},
     {"last", "C1:4 . . . . . . . . . . . . . . . |"},
+    {"late", ". . . . . . C1:4 . . . C2:6 . . . . . |"},
     {"end", "C1:4 . . . . . C2:6 . . . . . . . . . |"},
 };
 // clang-format off
@@ -97,8 +98,8 @@ inline constexpr Part kBass{kBassNotes, {}, kBassBars,
     "-*4 | sub sub-off*3 root*3 root-turn | root root fourth third |"
     " root root-push fourth third | root root-push fourth third |"
     " root root-push fourth third | -*4 |"
-    " root root root third | root root fourth root | last root-push |"
-    " root-push root-push fourth third root-push root-push | root root-push fourth third |"
+    " root root root third | root root fourth root | last late |"
+    " root-push root-push fourth third root-push root-push | root-push root-push fourth third |"
     " root-push root-push fourth third-run | root-push root-push fourth third-run |"
     " root-push root-push fourth third | end"};
 // clang-format on
@@ -160,7 +161,7 @@ inline constexpr Pattern kPadMidBars[] = {
     {"g-turn", ". G4:15 . . . . . . . . F4:5 . . . . . |"},
     {"g-bb", ". G4:15 . . . Bb4:2 . . . Bb4:2 . . . Bb4:2 . . |"},
     {"land", "G4:15 . . . . . . . . . . . . . . . |"},
-    {"stab", "Eb4:1 . . . . . . . Eb4:2 . . . . . . . |"},
+    {"stab", ". . . . Eb4:1 . . . Eb4:2 . . . . . . . |"},
     {"eb-again", ". . . . . . . . . . Eb4:3 . . . . . |"},
     {"bb-stabs", ". . . . . . Bb4:2 . . . Bb4:2 . . . . . |"},
 };
@@ -219,7 +220,7 @@ inline constexpr Pattern kBellBars[] = {
 };
 // clang-format off
 inline constexpr Part kBell{kBellNotes, {}, kBellBars,
-    "-*36 ping ping-late fm-ping d-ping | ping ping | - - ping - - - | ping-late - d-ping - |"
+    "-*36 ping ping-late fm-ping d-ping | ping d-ping | - - ping - - - | ping-late - d-ping - |"
     " c30 - fm-fall d | c46 - - rise | cm-pings - fm-fall2 d-late | c58"};
 // clang-format on
 
@@ -244,14 +245,14 @@ inline constexpr Pattern kArpBars[] = {
     {"cm-fall", "G5:4 . . . F5:2 . Eb5:2 . D5:2 . Eb5:4 . . . C5:2 . |"},
     {"fm-grace", "F4:2 . C5:2 . F5:1 . F5:2 . C5:2 . F4:1 . F4:2 . Eb5:2 . |"},
     {"bb-turn", "D5:2 . F5:2 . G5:2 . D5:2 . F5:2 . G5:2 . F5:2 . D5:1 . |"},
-    {"restart", "C5:2 . . . . . C4:2 . C5:2 . Eb5:2 . G5:2 . C6:2 . |"},
+    {"after", ". . . . C5:2 . Eb5:2 . G5:2 . C6:2 . G5:2 Eb5:2 C5:2 Eb5:2 |"},
     {"cm-under", "C5:2 . Eb5:2 . G5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:2 . |"},
     {"cm2-under", "C4:2 . C5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:4 . Eb5:2 . |"},
     {"last", "C5:8 . . . . . . . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kArp{kArpNotes, {}, kArpBars,
-    "-*40 | land cm | cm cm2 fm eb ab bb-turn |"
+    "-*40 | land after | cm cm2 fm eb ab bb-turn |"
     " ab fm eb-run cm |"
     " cm-under cm2-under fm eb | cm-under cm-fall fm-grace eb-run | ab-sing fm-sing eb-sing cm-sing |"
     " last"};
