@@ -13,15 +13,19 @@
 #include "capture/sequence.h"
 #include "capture/wav.h"
 #include "driver/frame.h"
+#include "driver/timeline.h"
+#include "platform/end_fade.h"
 #include "synth/synth.h"
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace capture {
 
@@ -60,12 +64,18 @@ class FilmFiles {
     std::string songDir_;
 };
 
-// The song from its first frame up to the end of the film's stretch: ffmpeg cuts the start.
+// The song from its first frame up to the end of the film's stretch: ffmpeg cuts the start. The
+// show's last frames fade to silence as the intro's player fades them (end_fade.h).
 std::string writeSongUpTo(const std::string& path, long endFrame) {
     WavFile wav;
-    const std::size_t frames = static_cast<std::size_t>(endFrame);
+    const auto frames = static_cast<std::uint32_t>(endFrame);
+    const std::uint32_t fadeFrom = std::min(frames, driver::kShowFrames - platform::kEndFadeFrames);
+    std::vector<std::int16_t> faded(2 * std::size_t{frames - fadeFrom});
+    platform::copyEndFaded(synth::MusBuf, fadeFrom, frames - fadeFrom, driver::kShowFrames,
+                           faded.data());
     if (!wav.open(path, {WavSamples::Pcm16, 2, static_cast<int>(kSongRate)}, frames) ||
-        !wav.write(synth::MusBuf, 2 * frames) || !wav.commit())
+        !wav.write(synth::MusBuf, 2 * std::size_t{fadeFrom}) ||
+        !wav.write(faded.data(), faded.size()) || !wav.commit())
         return wav.error();
     return "";
 }

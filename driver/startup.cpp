@@ -44,7 +44,7 @@ bool showFrame(std::uint32_t clockStartMs) {
 }
 
 void startmus() {
-    platform::playOnce(synth::MusBuf, synth::kMusFrames);
+    platform::playOnce(synth::MusBuf, kShowFrames);
 }
 
 void runIntro() {

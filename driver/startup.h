@@ -11,7 +11,8 @@ namespace driver {
 // returns when the GL work they queued has run.
 void startGraphics();
 
-// Starts the finished song playing once on the default audio device.
+// Starts the finished song playing once on the default audio device, up to the end of the
+// show (kShowFrames), its last quarter second faded out.
 void startmus();
 
 // One turn of the main loop with the clock started at clockStartMs (platform::milliseconds):

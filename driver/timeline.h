@@ -9,6 +9,10 @@ namespace driver {
 
 inline constexpr int kTimelineEndUnits = 28883; // the sum of the rows' steps
 inline constexpr int kTimelineUnitMs = 3;
+// The song frames the show plays, at 44,100 Hz: up to the end of the timeline, the frame it
+// falls in included (3,821,221). The players fade the last of them to silence (end_fade.h).
+inline constexpr std::uint32_t kShowFrames = static_cast<std::uint32_t>(
+    (std::uint64_t{kTimelineEndUnits} * kTimelineUnitMs * 44100 + 999) / 1000);
 
 enum class Scene { Title, Subtitle, Fluid, Chart, FirstTextBlock, SecondTextBlock, Cube, Credits };
 

@@ -50,8 +50,9 @@ void peekEvents();
 bool escapePressed();
 
 // Starts playing `frames` interleaved 16-bit stereo frames at 44,100 Hz once, from the first
-// frame, and returns as soon as the device has taken that frame, so that a clock started next
-// runs with the song. The buffer must outlive the process. No device: no sound.
+// frame, the last kEndFadeFrames of them fading to silence as end_fade.h says, then silence; and
+// returns as soon as the device has taken the first frame, so that a clock started next runs
+// with the song. The buffer must outlive the process and is only read. No device: no sound.
 void playOnce(const std::int16_t* samples, std::uint32_t frames);
 
 // Ends the process at once with `code`, waiting on no teardown. Nothing is stopped or released

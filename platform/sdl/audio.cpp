@@ -1,6 +1,7 @@
 // Sound on SDL: the song buffer played once through the default output device, 44,100 Hz
-// 16-bit stereo, from its first frame, then silence. The device's own thread reads the
-// buffer; nothing else touches the play position. No device: the intro goes on silent.
+// 16-bit stereo, from its first frame, its end faded (end_fade.h), then silence. The device's own
+// thread reads the buffer; nothing else touches the play position. No device: the intro goes on
+// silent.
 //
 // SDL's device thread runs from the moment the device opens and plays silence while it is
 // paused, so it may hand the device a buffer of silence before the unpause takes effect; no
@@ -9,6 +10,7 @@
 // however that race went. The buffer is small, so a device that queues the stray silence ahead
 // of the song delays it by 23 ms at most.
 #include "backend.h"
+#include "platform/end_fade.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -24,9 +26,9 @@ constexpr Uint16 kDeviceFrames = 1024;
 constexpr Uint32 kStartWaitMs = 1000;
 
 struct Playback {
-    const Uint8* bytes = nullptr;
-    std::uint32_t length = 0;
-    std::uint32_t position = 0; // owned by the device thread once playing
+    const std::int16_t* samples = nullptr;
+    std::uint32_t frames = 0;
+    std::uint32_t position = 0; // in frames; owned by the device thread once playing
     SDL_sem* started = nullptr; // posted when the device takes the first frame
 };
 
@@ -34,11 +36,12 @@ Playback playback;
 
 void feedDevice(void* user, Uint8* out, int outLength) {
     auto& play = *static_cast<Playback*>(user);
-    const std::uint32_t wanted = std::uint32_t(outLength);
-    const std::uint32_t left = play.length - play.position;
+    const std::uint32_t wanted = std::uint32_t(outLength) / 4;
+    const std::uint32_t left = play.frames - play.position;
     const std::uint32_t taken = wanted < left ? wanted : left;
-    std::memcpy(out, play.bytes + play.position, taken);
-    std::memset(out + taken, 0, wanted - taken);
+    copyEndFaded(play.samples, play.position, taken, play.frames,
+                 reinterpret_cast<std::int16_t*>(out));
+    std::memset(out + 4 * taken, 0, std::size_t(outLength) - 4 * taken);
     if (play.position == 0 && taken > 0) SDL_SemPost(play.started);
     play.position += taken;
 }
@@ -50,7 +53,7 @@ void noSound() {
 } // namespace
 
 void playOnce(const std::int16_t* samples, std::uint32_t frames) {
-    playback = {reinterpret_cast<const Uint8*>(samples), frames * 4u, 0, nullptr};
+    playback = {samples, frames, 0, nullptr};
     sdl::keepDefaultSignals();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return noSound();
     std::atexit(SDL_Quit);

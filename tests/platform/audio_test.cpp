@@ -1,7 +1,8 @@
 // Playback: the buffer reaches the device once, from its first frame, as 44,100 Hz 16-bit
-// stereo; with no device the call returns and the program goes on. SDL's file-writing audio
-// driver stands in for a sound card. SDL plays silence while a device is still paused, so the
-// file may begin with silence before the song.
+// stereo, its last quarter second falling in a straight line to silence; with no device the call
+// returns and the program goes on. SDL's file-writing audio driver stands in for a sound card.
+// SDL plays silence while a device is still paused, so the file may begin with silence before
+// the song.
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -14,14 +15,15 @@
 
 namespace {
 
-constexpr std::uint32_t kFrames = 11025;
+constexpr std::uint32_t kFrames = 33075;     // 750 ms
+constexpr std::uint32_t kFadeFrames = 11025; // the last 250 ms
 
 std::vector<std::int16_t> rampSong() {
     std::vector<std::int16_t> samples(kFrames * 2);
     for (std::uint32_t i = 0; i < kFrames; ++i) {
-        // Never 0, so that the song's first frame stands out from silence.
-        samples[2 * i] = std::int16_t(1 + i);      // left
-        samples[2 * i + 1] = std::int16_t(-1 - i); // right
+        // Never 0, so that the song's first frame stands out from silence; loud in the fade.
+        samples[2 * i] = std::int16_t(1 + i % 30000);      // left
+        samples[2 * i + 1] = std::int16_t(-1 - i % 30000); // right
     }
     return samples;
 }
@@ -72,7 +74,15 @@ TEST(Playback, DeviceGetsTheWholeBufferOnceFromItsFirstFrame) {
     ASSERT_LT(lead, written.size()) << "the song never reached the device";
     ASSERT_GE(written.size(), lead + song.size() + after);
     EXPECT_EQ(lead % 2, 0u) << "the song starts inside a frame";
-    EXPECT_TRUE(std::equal(song.begin(), song.end(), written.begin() + long(lead)));
+    const std::size_t fadeStart = 2 * (kFrames - kFadeFrames);
+    EXPECT_TRUE(
+        std::equal(song.begin(), song.begin() + long(fadeStart), written.begin() + long(lead)));
+    // The fade: each sample scaled by the frames left over the fade's length, to the sample.
+    for (std::size_t k = fadeStart; k < song.size(); ++k) {
+        const double left = double(kFrames - k / 2) / kFadeFrames;
+        ASSERT_NEAR(written[lead + k], song[k] * left, 1.0) << "frame " << k / 2;
+    }
+    EXPECT_LE(std::abs(written[lead + song.size() - 1]), 4) << "the last frame is not silent";
     EXPECT_TRUE(std::all_of(written.begin() + long(lead + song.size()), written.end(),
                             [](std::int16_t s) { return s == 0; }));
     std::remove(path.c_str());
