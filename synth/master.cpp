@@ -42,9 +42,14 @@ Taps makeTaps() {
     return t;
 }
 
-const Taps& taps() {
-    static const Taps built = makeTaps();
-    return built;
+// The interpolated values a quarter, half and three quarters of the way from s[3] to s[4].
+void betweenSamples(const Taps& t, const double (&s)[kTaps], double (&between)[3]) {
+    for (int p = 0; p < 3; ++p) {
+        double sum = 0.0;
+        for (int j = 0; j < kTaps; ++j)
+            sum = sum + s[j] * t.h[p][j];
+        between[p] = sum;
+    }
 }
 
 double magnitude(double x) {
@@ -68,6 +73,7 @@ struct WindowMin {
 };
 
 struct Limiter {
+    Taps taps = makeTaps();
     double signal[kRing] = {}; // the high-passed, scaled signal by sample index
     double curve[kRing] = {};  // the gain curve by sample index
     double curveSum = 0.0;     // of the last L curve values
@@ -86,7 +92,7 @@ double peakAfter(Limiter& l, long m) {
     for (int j = 0; j < kTaps; ++j)
         s[j] = m + j - 3 < 0 ? 0.0 : at(l.signal, m + j - 3);
     double between[3];
-    betweenSamples(s, between);
+    betweenSamples(l.taps, s, between);
     double peak = magnitude(s[3]);
     for (double b : between)
         peak = peak < magnitude(b) ? magnitude(b) : peak;
@@ -103,16 +109,6 @@ std::int16_t toSample(double v) {
 }
 
 } // namespace
-
-void betweenSamples(const double (&s)[8], double (&between)[3]) {
-    const Taps& t = taps();
-    for (int p = 0; p < 3; ++p) {
-        double sum = 0.0;
-        for (int j = 0; j < kTaps; ++j)
-            sum = sum + s[j] * t.h[p][j];
-        between[p] = sum;
-    }
-}
 
 void masterChannel(const float* mix, std::size_t frames, std::int16_t* out) {
     Limiter l;

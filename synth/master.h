@@ -28,8 +28,4 @@ inline constexpr double kLimiterRelease = 1.0 / 4410.0;
 // not read; the high-pass starts from silence.
 void masterChannel(const float* mix, std::size_t frames, std::int16_t* out);
 
-// The interpolated values a quarter, half and three quarters of the way from sample 3 to
-// sample 4 of s[0..7]: the limiter's estimate of the signal between two samples.
-void betweenSamples(const double (&s)[8], double (&between)[3]);
-
 } // namespace synth
