@@ -3,8 +3,10 @@
 // then an interleaved comparison runs the four in turn for --rounds=N rounds (default 5), so
 // load from other processes falls on all of them alike, and prints their medians, the median
 // of the per-round ratios, the load average and whether the fast render matched bit for bit.
-// --benchmark_filter=^$ leaves only the interleaved comparison.
+// --benchmark_filter=^$ leaves only the interleaved comparison. masterChannel times the final
+// conversion of one channel, the song's length of a mix, alone.
 #include "synth/fastsong.h"
+#include "synth/master.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
 
@@ -74,6 +76,24 @@ BENCHMARK(fastSong)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+
+// One channel's mastering over the song's length of the last render's left mix.
+void masterOneChannel(benchmark::State& state) {
+    synth::buildWaveTables();
+    fastOn(hardwareThreads());
+    std::vector<std::int16_t> out(2 * synth::kMusFrames);
+    for (auto _ : state) {
+        synth::masterChannel(synth::vars[0].mix, synth::kMusFrames, out.data());
+        benchmark::DoNotOptimize(out[0]);
+    }
+}
+
+BENCHMARK(masterOneChannel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly()
     ->UseRealTime();
 
