@@ -4,6 +4,7 @@
 #include "capture/capture.h"
 #include "capture/interrupt.h"
 #include "driver/timeline.h"
+#include "tarvaxen_version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     // Any mistake on the command line prints what went wrong and then the whole usage.
     app.failure_message(CLI::FailureMessage::help);
     app.footer(kOutputRules);
+    app.set_version_flag("--version", std::string("tarvaxen-capture ") + kTarvaxenVersion,
+                         "print the version and end");
     Options o;
     auto* modes = app.add_option_group("Modes", "exactly one of these");
     auto* audio = modes->add_option("--audio", o.audio, "the whole song as a 16-bit stereo WAV")
