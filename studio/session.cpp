@@ -252,7 +252,7 @@ std::vector<std::string> timingLines(const Session& s) {
     return lines;
 }
 
-std::vector<std::string> noticeLines(Session& s) {
+std::vector<std::string> noticeLines(const Session& s) {
     std::vector<std::string> lines;
     if (s.replaying)
         lines.push_back("replaying the fluid up to t " + std::to_string(s.transport.t) + ": " +
@@ -263,12 +263,7 @@ std::vector<std::string> noticeLines(Session& s) {
     if (!failures.empty())
         for (const std::string& line : splitLines(failures, kMostLogLines))
             lines.push_back(line);
-    if (!s.status.empty() && platform::milliseconds() < s.statusUntilMs)
-        lines.push_back(s.status);
-    else if (!s.status.empty()) {
-        s.status.clear();
-        s.dirty = true;
-    }
+    if (!s.status.empty()) lines.push_back(s.status);
     return lines;
 }
 
@@ -299,6 +294,13 @@ void finishPending(Session& s) {
         std::printf("idle t=%d\n", s.transport.t);
         std::fflush(stdout);
     }
+}
+
+// A status line goes when its time is up.
+void expireStatus(Session& s) {
+    if (s.status.empty() || platform::milliseconds() < s.statusUntilMs) return;
+    s.status.clear();
+    s.dirty = true;
 }
 
 // Paused with nothing to do: wait for an event (or a while, for the files and the commands).
@@ -339,6 +341,7 @@ int runSession(const Options& options) {
         drawStep(s);
         show(s);
         finishPending(s);
+        expireStatus(s);
         waitWhenIdle(s);
     }
     platform::sdl::stopPlaying();
