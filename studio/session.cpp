@@ -204,12 +204,15 @@ void drawStep(Session& s) {
     driver::drawFrame(s.transport.t, s.timings.observer());
     s.timings.endFrame(s.transport.playing);
     s.drawn = true;
-    if (s.clockPending) {
-        platform::sdl::playFrom(static_cast<std::uint32_t>(driver::songFrameAt(s.transport.t)));
-        s.clockStartMs = platform::milliseconds();
-        s.clockStartT = s.transport.t;
-        s.clockPending = false;
-    }
+}
+
+// Playing from a frame now drawn: the sound starts at its song frame, the clock right after.
+void startClock(Session& s) {
+    if (!s.transport.playing || !s.clockPending || !s.drawn) return;
+    platform::sdl::playFrom(static_cast<std::uint32_t>(driver::songFrameAt(s.transport.t)));
+    s.clockStartMs = platform::milliseconds();
+    s.clockStartT = s.transport.t;
+    s.clockPending = false;
 }
 
 const char* sceneName(driver::Scene scene) {
@@ -340,6 +343,7 @@ int runSession(const Options& options) {
         followClock(s);
         drawStep(s);
         show(s);
+        startClock(s);
         finishPending(s);
         expireStatus(s);
         waitWhenIdle(s);
