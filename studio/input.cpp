@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,7 @@ std::optional<Action> actionOfWord(const std::string& line) {
     for (const Binding& b : kBindings)
         if (line == b.word) return b.action;
     if (line == "idle") return Action{Do::ReportIdle};
+    if (line == "timings") return Action{Do::ReportTimings};
     if (line.rfind("at ", 0) == 0) {
         char* end = nullptr;
         const long t = std::strtol(line.c_str() + 3, &end, 10);

@@ -19,7 +19,8 @@ enum class Do {
     Screenshot,
     ToggleFullscreen,
     Quit,
-    ReportIdle, // from the command stream only: says "idle t=<t>" once nothing is pending
+    ReportIdle,    // from the command stream only: says "idle t=<t>" once nothing is pending
+    ReportTimings, // from the command stream only: prints the overlay's timings, when idle
 };
 
 struct Action {
@@ -31,7 +32,8 @@ struct Action {
 // The action of a key press, if it has one.
 std::optional<Action> actionOfKey(const SDL_Keysym& key);
 
-// The action of a command line ("space", "shift+right", "s", "at 2950", "idle", ...), or none
+// The action of a command line ("space", "shift+right", "s", "at 2950", "idle", "timings", ...),
+// or none
 // when the line names no action (said on stderr).
 std::optional<Action> actionOfWord(const std::string& line);
 

@@ -54,6 +54,7 @@ struct Session {
     bool showTimings = false;
     bool shotPending = false;
     bool idlePending = false;
+    bool timingsPending = false;
     bool dirty = true; // the window needs showing again
     std::uint32_t clockStartMs = 0;
     int clockStartT = 0;
@@ -116,6 +117,9 @@ void act(Session& s, const Action& action, bool& quit) {
         break;
     case Do::ReportIdle:
         s.idlePending = true;
+        break;
+    case Do::ReportTimings:
+        s.timingsPending = true;
         break;
     }
 }
@@ -291,6 +295,11 @@ void finishPending(Session& s) {
             std::fprintf(stderr, "tarvaxen-studio: %s\n", error.c_str());
             say(s, error);
         }
+    }
+    if (s.timingsPending) {
+        s.timingsPending = false;
+        for (const std::string& line : timingLines(s))
+            std::printf("%s\n", line.c_str());
     }
     if (s.idlePending) {
         s.idlePending = false;
