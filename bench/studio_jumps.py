@@ -45,7 +45,7 @@ def main():
     studio = os.path.abspath(sys.argv[1])
     repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     away = 16500  # the first text block: captions only
-    fluid_t = 2990
+    fluid_t = 2945
     targets = [("caption (title)", 600), ("chart", 9100), ("cube", 23000),
                (f"fluid, {replay_steps(fluid_t) + 1} steps", fluid_t)]
     with st.Xvfb():

@@ -53,14 +53,7 @@ bool openPlayer(const std::int16_t* samples, std::uint32_t frames) {
         return false;
     }
     std::atexit(SDL_Quit);
-    SDL_AudioSpec wanted{};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = kDeviceFrames;
-    wanted.callback = feedDevice;
-    wanted.userdata = &player;
-    player.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    player.device = openSongDevice(feedDevice, &player, kDeviceFrames);
     if (player.device == 0) {
         std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
         return false;
