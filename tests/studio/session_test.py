@@ -150,7 +150,7 @@ def window_picture(folder, name):
 
 def case_keys(studio, capture, folder, _source):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    proc = subprocess.Popen([studio, "--at", "600"], cwd=folder, env=env,
+    proc = subprocess.Popen([studio, "--at", "16500"], cwd=folder, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         deadline = time.time() + WAIT
@@ -172,11 +172,12 @@ def case_keys(studio, capture, folder, _source):
                 time.sleep(0.2)
             return path
 
-        expect_capture(capture, folder, 600, shot_after([], 600))          # the title
-        expect_capture(capture, folder, 1401, shot_after(["Next"], 1401))  # the subtitle
-        # Page down to the fluid and to the chart, a second and ten on, one back, one frame on.
-        shot = shot_after(["Next", "Next", "Right", "shift+Right", "Left", "period"], 11767)
+        # Keys that keep away from the fluid, whose steps cost seconds each without a GPU.
+        expect_capture(capture, folder, 16500, shot_after([], 16500))  # the first text block
+        # Back two scene starts to the chart, a second and ten on, one back, one frame on.
+        shot = shot_after(["Prior", "Prior", "Right", "shift+Right", "Left", "period"], 11767)
         expect_capture(capture, folder, 11767, shot)
+        expect_capture(capture, folder, 0, shot_after(["Home"], 0))  # the black first frame
         subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=60)
         code = proc.wait(WAIT)
         if code != 0:
