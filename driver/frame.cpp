@@ -12,47 +12,57 @@
 namespace driver {
 namespace {
 
-void drawRow(const DrawnRow& row) {
+// Runs `draw` between the observer's begin and end of `group`.
+template <typename Draw> void inGroup(const PassObserver* observer, PassGroup group, Draw draw) {
+    if (observer) observer->begin(group, observer->context);
+    draw();
+    if (observer) observer->end(group, observer->context);
+}
+
+void drawRow(const DrawnRow& row, const PassObserver* o) {
+    const int local = row.localTime;
     switch (row.scene) {
     case Scene::Title:
-        drawFixedCue(kTitle, row.localTime);
+        inGroup(o, PassGroup::Captions, [local] { drawFixedCue(kTitle, local); });
         break;
     case Scene::Subtitle:
-        drawFixedCue(kSubtitle, row.localTime);
+        inGroup(o, PassGroup::Captions, [local] { drawFixedCue(kSubtitle, local); });
         break;
     case Scene::Fluid:
-        fluid::step(); // one step per frame drawn; it takes no time
-        fluid::display();
+        inGroup(o, PassGroup::FluidStep, [] { fluid::step(); }); // one step per frame drawn
+        inGroup(o, PassGroup::FluidDisplay, [] { fluid::display(); });
         break;
     case Scene::Chart:
-        scenes::scenePass(scenes::Program::Chart, row.localTime);
-        drawChartCaptions(row.localTime);
+        inGroup(o, PassGroup::ScenePass,
+                [local] { scenes::scenePass(scenes::Program::Chart, local); });
+        inGroup(o, PassGroup::Captions, [local] { drawChartCaptions(local); });
         break;
     case Scene::FirstTextBlock:
-        drawTextBlock(kFirstTextBlock, row.localTime);
+        inGroup(o, PassGroup::Captions, [local] { drawTextBlock(kFirstTextBlock, local); });
         break;
     case Scene::SecondTextBlock:
-        drawTextBlock(kSecondTextBlock, row.localTime);
+        inGroup(o, PassGroup::Captions, [local] { drawTextBlock(kSecondTextBlock, local); });
         break;
     case Scene::Cube:
-        scenes::scenePass(scenes::Program::Cube, row.localTime);
+        inGroup(o, PassGroup::ScenePass,
+                [local] { scenes::scenePass(scenes::Program::Cube, local); });
         break;
     case Scene::Credits:
-        drawTextBlock(kCreditsBlock, row.localTime);
+        inGroup(o, PassGroup::Captions, [local] { drawTextBlock(kCreditsBlock, local); });
         break;
     }
 }
 
 } // namespace
 
-void drawFrame(int t) {
+void drawFrame(int t, const PassObserver* observer) {
     gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     gl::UseProgram(0);
     const DrawnRows drawn = rowsAt(t);
     for (int i = 0; i < drawn.count; ++i)
-        drawRow(drawn.rows[i]);
+        drawRow(drawn.rows[i], observer);
 }
 
 } // namespace driver

@@ -5,7 +5,18 @@
 
 namespace driver {
 
-// Draws the frame at timeline value t into platform::screenFramebuffer().
-void drawFrame(int t);
+// The groups of draws a frame is made of, as a tool that times them sees them.
+enum class PassGroup { FluidStep, FluidDisplay, ScenePass, Captions, Count };
+
+// Told before and after each group a frame draws, in drawing order (a group may come twice).
+struct PassObserver {
+    void (*begin)(PassGroup group, void* context);
+    void (*end)(PassGroup group, void* context);
+    void* context;
+};
+
+// Draws the frame at timeline value t into platform::screenFramebuffer(), telling `observer`
+// (when given) where each group of draws begins and ends. The intro passes none.
+void drawFrame(int t, const PassObserver* observer = nullptr);
 
 } // namespace driver

@@ -48,6 +48,10 @@ GlobalWindow globalWindow(Scene scene);
 // The timeline value of a frame: elapsed milliseconds, wrapping modulo 2^32, in 3 ms units.
 int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs);
 
+// The song frame (44,100 a second) at timeline value t >= 0: 132.3 frames per 3 ms unit, rounded
+// to the nearest frame, halves up. Where a still's or a film's sound starts.
+long songFrameAt(int t);
+
 // True once the frame at t is the last: the value left after every row's step is not negative.
 bool timelineOver(int t);
 

@@ -18,6 +18,9 @@ constexpr int kPressureIterations = 40;
 
 enum class Program { Display, Advection, Divergence, Pressure, Gradient, Buoyancy, Count };
 
+// Where a source tree keeps this table's shaders: row `name` is <kShaderFolder>/<name>.frag.
+inline constexpr const char* kShaderFolder = "fluid";
+
 // The six rows of the program table as embedded; a test may build the same roles from other
 // text (the small build's minified shaders).
 const gl::ProgramSources<Program>& programSources();

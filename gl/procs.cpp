@@ -10,6 +10,7 @@ namespace gl {
 
 #define TARVAXEN_GL_DEFINE(type, name) type name = nullptr;
 TARVAXEN_GL_PROCS(TARVAXEN_GL_DEFINE)
+TARVAXEN_GL_OPTIONAL_PROCS(TARVAXEN_GL_DEFINE)
 #undef TARVAXEN_GL_DEFINE
 
 namespace {
@@ -29,6 +30,16 @@ void load() {
 #define TARVAXEN_GL_FETCH(type, name) name = reinterpret_cast<type>(require("gl" #name));
     TARVAXEN_GL_PROCS(TARVAXEN_GL_FETCH)
 #undef TARVAXEN_GL_FETCH
+}
+
+bool loadOptional() {
+    bool all = true;
+#define TARVAXEN_GL_FETCH_OPTIONAL(type, name)                                                     \
+    name = reinterpret_cast<type>(platform::glProc("gl" #name));                                   \
+    all = all && name != nullptr;
+    TARVAXEN_GL_OPTIONAL_PROCS(TARVAXEN_GL_FETCH_OPTIONAL)
+#undef TARVAXEN_GL_FETCH_OPTIONAL
+    return all;
 }
 
 } // namespace gl

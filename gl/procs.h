@@ -28,7 +28,17 @@
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                             \
     X(PFNGLBUFFERDATAPROC, BufferData)                                                             \
     X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                                     \
-    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                                           \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)
+
+// Entry points a program may do without: the timer queries, which the studio times its passes
+// with where the driver has them. Fetched by loadOptional(), null where the context lacks them;
+// the intro neither fetches nor calls them.
+#define TARVAXEN_GL_OPTIONAL_PROCS(X)                                                              \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                                             \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                                             \
+    X(PFNGLENDQUERYPROC, EndQuery)                                                                 \
+    X(PFNGLGETQUERYOBJECTUI64VPROC, GetQueryObjectui64v)
 
 #if TARVAXEN_GLES
 
@@ -51,6 +61,7 @@ inline constexpr auto& BindBuffer = ::glBindBuffer;
 inline constexpr auto& BufferData = ::glBufferData;
 inline constexpr auto& MapBufferRange = ::glMapBufferRange;
 inline constexpr auto& UnmapBuffer = ::glUnmapBuffer;
+inline constexpr auto& DeleteProgram = ::glDeleteProgram;
 
 // Nothing to fetch; kept so start-up reads the same on both layers.
 inline void load() {}
@@ -63,10 +74,14 @@ namespace gl {
 
 #define TARVAXEN_GL_DECLARE(type, name) extern type name;
 TARVAXEN_GL_PROCS(TARVAXEN_GL_DECLARE)
+TARVAXEN_GL_OPTIONAL_PROCS(TARVAXEN_GL_DECLARE)
 #undef TARVAXEN_GL_DECLARE
 
 // Fetches every entry point of the table in its order. Needs a current context.
 void load();
+
+// Fetches the optional entry points; true when the context offers all of them.
+bool loadOptional();
 
 } // namespace gl
 

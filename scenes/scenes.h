@@ -10,6 +10,9 @@ namespace scenes {
 
 enum class Program { Chart, Lettering, Cube, Count };
 
+// Where a source tree keeps this table's shaders: row `name` is <kShaderFolder>/<name>.frag.
+inline constexpr const char* kShaderFolder = "scenes";
+
 // The three rows of the program table as embedded; a test may build the same roles from other
 // text (the small build's minified shaders).
 const gl::ProgramSources<Program>& programSources();

@@ -59,15 +59,7 @@ void playOnce(const std::int16_t* samples, std::uint32_t frames) {
     std::atexit(SDL_Quit);
     playback.started = SDL_CreateSemaphore(0);
     if (!playback.started) return noSound();
-    SDL_AudioSpec wanted{};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = kDeviceFrames;
-    wanted.callback = feedDevice;
-    wanted.userdata = &playback;
-    // SDL converts when the device runs another format, so the buffer's format is what plays.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    const SDL_AudioDeviceID device = sdl::openSongDevice(feedDevice, &playback, kDeviceFrames);
     if (device == 0) return noSound();
     SDL_PauseAudioDevice(device, 0);
     if (frames > 0 && SDL_SemWaitTimeout(playback.started, kStartWaitMs) != 0)

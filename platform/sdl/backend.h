@@ -25,6 +25,20 @@ inline void keepDefaultSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
+// Opens the default output device for the song's format, 44,100 Hz 16-bit stereo, fed by `feed`
+// in buffers of `frames` frames; SDL converts when the device runs another format, so the
+// buffer's format is what plays. 0 when there is none (SDL_GetError says why).
+inline SDL_AudioDeviceID openSongDevice(SDL_AudioCallback feed, void* user, Uint16 frames) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = frames;
+    wanted.callback = feed;
+    wanted.userdata = user;
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+}
+
 // Starts noting Esc presses as events arrive, for escapePressed().
 void watchEscape();
 

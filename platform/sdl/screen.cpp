@@ -7,6 +7,7 @@
 #include "backend.h"
 #include "platform/gl_screen.h"
 #include "platform/platform.h"
+#include "platform/sdl/window.h"
 
 #include <GL/gl.h>
 #include <unistd.h>
@@ -72,19 +73,23 @@ void requestContext() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
 
-void createContext() {
+// A window that may change size always draws into the stand-in.
+enum class StandIn { WhereSizesDiffer, Always };
+
+void createContext(StandIn standIn = StandIn::WhereSizesDiffer) {
     screen.context = SDL_GL_CreateContext(screen.window);
     if (!screen.context || SDL_GL_MakeCurrent(screen.window, screen.context) != 0)
         fatalWithReason("cannot create an OpenGL context");
     glscreen::requireUsableContext();
     SDL_GL_GetDrawableSize(screen.window, &screen.drawableWidth, &screen.drawableHeight);
-    if (screen.drawableWidth != kWidth || screen.drawableHeight != kHeight)
+    if (standIn == StandIn::Always || screen.drawableWidth != kWidth ||
+        screen.drawableHeight != kHeight)
         screen.framebuffer = glscreen::makeStandInFramebuffer();
     glViewport(0, 0, kWidth, kHeight);
 }
 
-void openWindow(int width, int height, Uint32 flags) {
-    screen.window = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_OPENGL | flags);
+void openWindow(int width, int height, Uint32 flags, const char* title = "") {
+    screen.window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | flags);
     if (!screen.window) fatalWithReason("cannot open a window");
 }
 
@@ -124,6 +129,37 @@ void openOffscreen() {
     requestContext();
     openWindow(kWidth, kHeight, SDL_WINDOW_HIDDEN);
     createContext();
+}
+
+SDL_Window* sdl::openResizableWindow(const char* title, int width, int height) {
+    initVideo(nullptr);
+    requestContext();
+    openWindow(width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, title);
+    createContext(StandIn::Always);
+    return screen.window;
+}
+
+void sdl::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(screen.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl::followDrawableSize();
+}
+
+void sdl::followDrawableSize() {
+    SDL_GL_GetDrawableSize(screen.window, &screen.drawableWidth, &screen.drawableHeight);
+}
+
+void sdl::showPicture() {
+    sdl::blitStandInToWindow();
+    const sdl::PictureRect picture = sdl::pictureRect();
+    glscreen::procs().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(picture.left, picture.bottom, picture.width, picture.height);
+}
+
+void sdl::swapWindow() {
+    SDL_GL_SwapWindow(screen.window);
+    glscreen::procs().bindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glViewport(0, 0, kWidth, kHeight);
 }
 
 unsigned screenFramebuffer() {

@@ -3,20 +3,26 @@
 #include "backend.h"
 #include "platform/gl_screen.h"
 #include "platform/platform.h"
+#include "platform/sdl/window.h"
 
 #include <algorithm>
 
 namespace platform::sdl {
 
-void blitStandInToWindow() {
-    const glscreen::Procs& gl = glscreen::procs();
+PictureRect pictureRect() {
     using glscreen::kHeight, glscreen::kWidth;
     const float scale =
         std::min(float(screen.drawableWidth) / kWidth, float(screen.drawableHeight) / kHeight);
     const int width = int(kWidth * scale + 0.5f);
     const int height = int(kHeight * scale + 0.5f);
-    const int left = (screen.drawableWidth - width) / 2;
-    const int bottom = (screen.drawableHeight - height) / 2;
+    return {(screen.drawableWidth - width) / 2, (screen.drawableHeight - height) / 2, width,
+            height};
+}
+
+void blitStandInToWindow() {
+    const glscreen::Procs& gl = glscreen::procs();
+    using glscreen::kHeight, glscreen::kWidth;
+    const PictureRect to = pictureRect();
 
     GLfloat clearColor[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
@@ -24,8 +30,8 @@ void blitStandInToWindow() {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, screen.framebuffer);
-    gl.blitFramebuffer(0, 0, kWidth, kHeight, left, bottom, left + width, bottom + height,
-                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.blitFramebuffer(0, 0, kWidth, kHeight, to.left, to.bottom, to.left + to.width,
+                       to.bottom + to.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl.bindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
 }

@@ -28,11 +28,16 @@ expect pass platform/sdl/screen.cpp platform/gl_screen.h
 expect pass gl/procs.cpp platform/platform.h
 expect pass capture/frames.cpp driver/frame.h
 expect pass driver/startup.cpp synth/synth.h
+expect pass studio/session.cpp driver/frame.h
+expect pass studio/session.cpp platform/sdl/window.h
 expect fail fluid/pass.h driver/programs.h
 expect fail platform/gl_screen.cpp gl/gl.h
 expect fail gl/procs.cpp synth/synth.h
 expect fail scenes/scenes.cpp fluid/fluid.h
 expect fail driver/frame.cpp capture/capture.h
+expect fail studio/screenshot.cpp capture/png.h
+expect fail capture/frames.cpp studio/session.h
+expect fail driver/frame.cpp studio/timings.h
 
 [ $failures -eq 0 ] && echo "check-layers: every case as expected"
 exit $((failures > 0))
