@@ -16,9 +16,8 @@ unsigned buildProgram(const char* name, const char* source) {
         static char log[8192], line[sizeof log + 64];
         GLsizei length = 0;
         GetProgramInfoLog(program, sizeof log, &length, log);
-        platform::report(
-            platform::joinText(line, {"tarvaxen: the ", name, " shader failed to build:\n",
-                                      length > 0 ? log : "(no log)"}));
+        platform::report(platform::joinText(
+            line, {"the ", name, " shader failed to build:\n", length > 0 ? log : "(no log)"}));
     }
     return program;
 }
