@@ -106,8 +106,8 @@ std::string checkFilm(const std::string& ffprobe, const std::string& path, long 
     if (probe.output.find("codec_type=audio") == std::string::npos) return "it holds no sound";
     const std::string counted = valueOf(probe.output, "nb_read_packets", video);
     if (counted != std::to_string(frames))
-        return "it holds " + (counted.empty() ? "an unknown number of" : counted) + " frames of " +
-               std::to_string(frames);
+        return "it holds " + (counted.empty() ? "an unknown number" : counted) + " of the " +
+               std::to_string(frames) + " frames";
     const double seconds = std::strtod(valueOf(probe.output, "duration").c_str(), nullptr);
     const double expected = static_cast<double>(frames) / fps;
     if (std::fabs(seconds - expected) > 1.0 / fps + 0.1)

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
             "--from", std::to_string(o.from) + " lies after --to " + std::to_string(o.to)));
 
     capture::InterruptScope interrupts;
+    capture::clearDeadTempFolders();
     if (!*audio && !*notes)
         if (const std::string problem = capture::graphicsProblem(); !problem.empty())
             return capture::fail(problem);

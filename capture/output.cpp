@@ -221,12 +221,26 @@ std::string outputProblem(const std::string& path) {
     return "";
 }
 
-std::string makeTempFolder(std::string& made) {
+namespace {
+
+// TMPDIR when it names a folder by an absolute path, otherwise the system's.
+std::string tempRoot(bool& usable) {
     const char* asked = std::getenv("TMPDIR");
     struct stat st;
-    const bool usable = asked && asked[0] == '/' && stat(asked, &st) == 0 && S_ISDIR(st.st_mode);
-    const std::string root = usable ? asked : "/tmp";
-    clearDeadLeftovers(root, kTempPrefix, true);
+    usable = asked && asked[0] == '/' && stat(asked, &st) == 0 && S_ISDIR(st.st_mode);
+    return usable ? asked : "/tmp";
+}
+
+} // namespace
+
+void clearDeadTempFolders() {
+    bool usable = false;
+    clearDeadLeftovers(tempRoot(usable), kTempPrefix, true);
+}
+
+std::string makeTempFolder(std::string& made) {
+    bool usable = false;
+    const std::string root = tempRoot(usable);
     std::string pattern = freshPattern(root, kTempPrefix);
     if (!mkdtemp(pattern.data()))
         return "cannot make a temporary folder in " + shown(root) + ": " + std::strerror(errno) +

@@ -55,6 +55,9 @@ std::string outputProblem(const std::string& path);
 // returns "", or returns why none could be made. The caller removes it.
 std::string makeTempFolder(std::string& made);
 
+// Removes this user's temporary folders of runs that died, from where makeTempFolder makes them.
+void clearDeadTempFolders();
+
 // The path as it appears in a message: as it is, or quoted with C escapes when it holds a
 // control character, so that a message stays one line.
 std::string shown(const std::string& path);

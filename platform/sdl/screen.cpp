@@ -73,6 +73,7 @@ void initVideo(const char* driver) {
     sdl::keepDefaultSignals();
     if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fatalWithReason("cannot open the video system");
+    endAtOnceOnLostDisplay(); // from the moment there is a connection
     std::atexit(SDL_Quit);
     sdl::watchEscape();
 }
@@ -147,7 +148,7 @@ void openScreen() {
         openWindow(desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     createContext();
     SDL_ShowCursor(SDL_DISABLE);
-    endAtOnceOnLostDisplay(); // after SDL, which sets a handler of its own
+    endAtOnceOnLostDisplay(); // again, should the window or context have set one of their own
 }
 
 void openOffscreen() {
