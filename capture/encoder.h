@@ -7,6 +7,7 @@
 
 #include "capture/sequence.h"
 
+#include <spawn.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -45,6 +46,12 @@ inline constexpr const char* kFilmEndings = ".mp4, .m4v, .mov, .mkv, .webm or .a
 // The full path of an executable `name` in an absolute directory of PATH, or "" when there is
 // none; a name with a slash is taken as it is.
 std::string findProgram(const std::string& name);
+
+// Starts the program argv[0] (a path) with `actions`, in a process group of its own, so that a
+// Ctrl-C at the terminal reaches only the tool, which decides what becomes of the work, and with
+// default signal handling whatever the tool has set up. Returns 0 or the error number.
+int spawnHelper(pid_t* child, const std::vector<std::string>& argv,
+                const posix_spawn_file_actions_t* actions);
 
 class Encoder {
   public:

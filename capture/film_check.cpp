@@ -2,8 +2,9 @@
 // checked in seconds) and reports the container's duration as key=value lines.
 #include "capture/film_check.h"
 
+#include "capture/encoder.h"
+
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
-
-extern char** environ;
 
 namespace capture {
 
@@ -29,7 +28,7 @@ struct Probe {
     std::string output; // stdout and stderr together
 };
 
-Probe runProbe(std::vector<std::string> argv) {
+Probe runProbe(const std::vector<std::string>& argv) {
     Probe probe;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return probe;
@@ -38,26 +37,9 @@ Probe runProbe(std::vector<std::string> argv) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Its own process group, as the encoder: a Ctrl-C reaches the tool, which decides.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                              POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    for (const int s : {SIGINT, SIGTERM, SIGPIPE, SIGHUP})
-        sigaddset(&signals, s);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    std::vector<char*> args;
-    for (std::string& a : argv)
-        args.push_back(a.data());
-    args.push_back(nullptr);
     pid_t child = -1;
-    const int error = posix_spawn(&child, args[0], &actions, &attributes, args.data(), environ);
+    const int error = spawnHelper(&child, argv, &actions);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     close(fds[1]);
     if (error == 0) {
         char buffer[4096];

@@ -67,6 +67,25 @@ std::string ownerPid(const std::string& name, const std::string& tag, bool tagAt
     return name.substr(at + tag.size(), dash - at - tag.size());
 }
 
+// Holds back the signals that end a run at once (interrupt.h) while a fresh name is made and
+// noted, so that a run ended then cannot leave it behind.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&held, s);
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
 // Removes this user's leftovers of runs that died (killed, or the machine stopped) in folder.
 void clearDeadLeftovers(const std::string& folder, const std::string& tag, bool tagAtStart) {
     DIR* listing = opendir(folder.c_str());
@@ -124,6 +143,7 @@ std::string OutputFile::claimFile(const std::string& path) {
     const std::string folder = folderOf(path);
     clearDeadLeftovers(folder, kPartTag, false);
     std::string pattern = freshPattern(folder, fs::path(path).filename().string() + kPartTag);
+    SignalsHeld held;
     const int fd = mkostemp(pattern.data(), O_CLOEXEC); // not for the encoder to inherit
     if (fd < 0) return cannotWrite(path, std::strerror(errno));
     partial_ = pattern;
