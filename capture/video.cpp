@@ -107,6 +107,8 @@ bool afterReplayedFrame(void* context) {
 
 int exportFilm(const FilmRequest& request, void (*prepare)()) {
     InterruptScope interrupts;
+    if (const std::string problem = outputProblem(request.path); !problem.empty())
+        return fail(problem);
     if (containerFor(request.path).empty())
         return fail(
             cannotWrite(request.path, std::string("a film's name ends in ") + kFilmEndings));
