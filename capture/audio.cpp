@@ -1,6 +1,7 @@
 // The capture tool's audio modes: the whole song as one 16-bit stereo WAV, and every rendered
-// note of every instrument, as stored, as mono float WAVs for auditioning. Each output file is
-// opened before any rendering, so an unwritable path fails at once.
+// note of every instrument, as stored, as mono float WAVs for auditioning. Each output is
+// claimed before any rendering, so an unwritable path fails at once; the notes go into a folder
+// of their own renamed onto the target when all are written.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
 #include "capture/output.h"
@@ -56,16 +57,21 @@ int writeSongWav(const std::string& path) {
 }
 
 int writeRenderedNotes(const std::string& dir) {
+    OutputFile folder;
+    if (const std::string problem = folder.claimFolder(dir); !problem.empty()) return fail(problem);
     synth::buildWaveTables();
     for (const int offset : {0, 2}) {
-        NotesOutput out{std::filesystem::path(dir) / (offset == 0 ? "left" : "right"), {}};
+        NotesOutput out{std::filesystem::path(folder.partial()) / (offset == 0 ? "left" : "right"),
+                        {}};
         std::error_code ec;
-        std::filesystem::create_directories(out.channelDir, ec);
-        if (ec) return fail("cannot create " + out.channelDir.string() + ": " + ec.message());
+        std::filesystem::create_directory(out.channelDir, ec);
+        if (ec) return fail(cannotWrite(dir, ec.message()));
         if (!synth::genChannelObserved(offset, writeInstrumentNotes, &out))
-            return out.error.empty() ? interrupted("the rest of " + dir) : fail(out.error);
+            return out.error.empty() ? interrupted(dir)
+                                     : fail(out.error + "; " + shown(dir) + " not written");
     }
-    return 0;
+    const std::string error = folder.commit();
+    return error.empty() ? 0 : fail(error);
 }
 
 } // namespace capture

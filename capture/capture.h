@@ -12,7 +12,8 @@ namespace capture {
 // The whole song as a 16-bit stereo 44,100 Hz WAV file.
 int writeSongWav(const std::string& path);
 
-// Every rendered note of every instrument as mono float WAV files under dir/left and dir/right.
+// Every rendered note of every instrument as mono float WAV files under dir/left and dir/right;
+// dir must be missing or empty: it holds every note of one run, or nothing.
 int writeRenderedNotes(const std::string& dir);
 
 // The frame the intro shows at timeline value t as a 1920x1080 RGB PNG; fluid steps before t
@@ -23,8 +24,9 @@ int writeFrame(int t, int fps, const std::string& path);
 // or empty: it holds the whole sequence of one run, or nothing.
 int writeFrames(const std::string& dir, int fps, int t0, int t1);
 
-// A film of frames t0..t1 at fps with the song under it, through the ffmpeg program: H.264 and
-// AAC in the container the file name asks for (mp4 unless .mov or .mkv). Needs ffmpeg on PATH.
+// A film of frames t0..t1 at fps with the song under it, through the ffmpeg program, in the
+// container the file name's ending asks for (encoder.h), checked with ffprobe before it takes
+// the name. Needs both on PATH.
 int writeVideo(const std::string& path, int fps, int t0, int t1);
 
 // Small stills at t0, t0 + every, ... up to t1 in a labelled grid, as one PNG; the fluid window is

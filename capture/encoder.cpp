@@ -4,6 +4,8 @@
 // close-on-exec, so the child sees the end of its input when the tool closes it.
 #include "capture/encoder.h"
 
+#include "capture/interrupt.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -14,12 +16,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -68,6 +72,27 @@ void blockSignalsInThisThread() {
 
 } // namespace
 
+namespace {
+
+// The codecs each container is written with: H.264 and AAC where players expect them, VP9 and
+// Opus for WebM (which takes nothing else), MP3 beside H.264 in AVI.
+std::vector<std::string> codecArguments(const std::string& container) {
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset", "medium", "-crf", "18"};
+    std::vector<std::string> args =
+        container == "webm" ? std::vector<std::string>{"-c:v",      "libvpx-vp9", "-crf",      "18",
+                                                       "-b:v",      "0",          "-row-mt",   "1",
+                                                       "-deadline", "good",       "-cpu-used", "4"}
+                            : h264;
+    const std::vector<std::string> audio =
+        container == "webm"  ? std::vector<std::string>{"-c:a", "libopus", "-b:a", "320k"}
+        : container == "avi" ? std::vector<std::string>{"-c:a", "libmp3lame", "-b:a", "320k"}
+                             : std::vector<std::string>{"-c:a", "aac", "-b:a", "320k"};
+    args.insert(args.end(), audio.begin(), audio.end());
+    return args;
+}
+
+} // namespace
+
 std::vector<std::string> encoderCommand(const EncoderJob& job) {
     std::vector<std::string> argv = {
         job.program, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
@@ -77,11 +102,13 @@ std::vector<std::string> encoderCommand(const EncoderJob& job) {
         // input 1: the song
         "-i", fileArgument(job.songWav), "-map", "0:v:0", "-map", "1:a:0",
         // BT.709 as players assume for HD, limited range, 4:2:0 for every player
-        "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-c:v", "libx264",
-        "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p", "-colorspace", "bt709",
-        "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
+        "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-pix_fmt", "yuv420p",
+        "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range",
+        "tv",
         // the song under the film
-        "-af", songCut(job.song), "-c:a", "aac", "-b:a", "320k"};
+        "-af", songCut(job.song)};
+    const std::vector<std::string> codecs = codecArguments(job.container);
+    argv.insert(argv.end(), codecs.begin(), codecs.end());
     if (job.container == "mp4" || job.container == "mov") {
         // the index first, so that a player can start before the whole file has arrived
         argv.insert(argv.end(), {"-movflags", "+faststart"});
@@ -91,13 +118,19 @@ std::vector<std::string> encoderCommand(const EncoderJob& job) {
 }
 
 std::string containerFor(const std::string& path) {
-    const auto endsWith = [&](const char* suffix) {
-        const std::size_t n = std::strlen(suffix);
-        return path.size() >= n && path.compare(path.size() - n, n, suffix) == 0;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return "";
+    std::string ending = name.substr(dot + 1);
+    for (char& c : ending)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::pair<const char*, const char*> known[] = {
+        {"mp4", "mp4"},      {"m4v", "mp4"},   {"mov", "mov"},
+        {"mkv", "matroska"}, {"webm", "webm"}, {"avi", "avi"},
     };
-    if (endsWith(".mkv")) return "matroska";
-    if (endsWith(".mov")) return "mov";
-    return "mp4";
+    for (const auto& [suffix, container] : known)
+        if (ending == suffix) return container;
+    return "";
 }
 
 std::string findProgram(const std::string& name) {
@@ -115,6 +148,28 @@ std::string findProgram(const std::string& name) {
         begin = end + 1;
     }
     return "";
+}
+
+int spawnHelper(pid_t* child, const std::vector<std::string>& argv,
+                const posix_spawn_file_actions_t* actions) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+                                              POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    for (const int s : {SIGINT, SIGTERM, SIGPIPE, SIGHUP, SIGQUIT})
+        sigaddset(&signals, s);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const int error = posix_spawn(child, args[0], actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    return error;
 }
 
 Encoder::~Encoder() {
@@ -143,33 +198,18 @@ std::string Encoder::start(const std::vector<std::string>& argv, std::size_t row
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                              POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    for (const int s : {SIGINT, SIGTERM, SIGPIPE, SIGHUP, SIGQUIT})
-        sigaddset(&signals, s);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const int error = posix_spawn(&child_, args[0], &actions, &attributes, args.data(), environ);
+    const int error = spawnHelper(&child_, argv, &actions);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     close(fds[0]);
     if (error != 0) {
         child_ = -1;
+        noteChild(-1);
         close(fds[1]);
         stopWriter();
         return "cannot start " + argv[0] + ": " + std::strerror(error);
     }
     pipe_ = fds[1];
+    noteChild(child_);
     return "";
 }
 
@@ -246,22 +286,32 @@ void Encoder::stopWriter() {
     writer_.join();
 }
 
+bool Encoder::running() {
+    if (child_ <= 0) return false;
+    if (waitpid(child_, &status_, WNOHANG) != child_) return true;
+    ended_ = true;
+    child_ = -1;
+    noteChild(-1);
+    return false;
+}
+
 std::string Encoder::finish(const volatile std::sig_atomic_t* stop) {
     stopWriter();
     if (pipe_ >= 0) close(pipe_);
     pipe_ = -1;
-    if (child_ <= 0) return "ffmpeg was not running";
-    int status = 0;
+    if (child_ <= 0 && !ended_) return "ffmpeg was not running";
     // The program may still encode for seconds after its input ends; a stop request ends it.
-    for (pid_t ended; (ended = waitpid(child_, &status, stop ? WNOHANG : 0)) != child_;) {
+    for (pid_t ended;
+         child_ > 0 && (ended = waitpid(child_, &status_, stop ? WNOHANG : 0)) != child_;) {
         if (ended < 0 && errno != EINTR) break;
         if (ended == 0 && *stop != 0) kill(child_, SIGKILL);
         if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     child_ = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    noteChild(-1);
+    if (WIFEXITED(status_) && WEXITSTATUS(status_) == 0)
         return failed_ ? "ffmpeg stopped reading frames" : "";
-    return describeStatus(status);
+    return describeStatus(status_);
 }
 
 std::string Encoder::abort() {

@@ -7,6 +7,7 @@
 
 #include "capture/sequence.h"
 
+#include <spawn.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -27,19 +28,30 @@ struct EncoderJob {
     std::string songWav;   // 44,100 Hz stereo, starting at the song's first frame
     SongStretch song;      // the song frames under the film
     std::string output;    // the file the program writes
-    std::string container; // the program's name for the container format
+    std::string container; // the program's name for the container format (filmFormat)
 };
 
-// The program's argument vector, argv[0] first: raw rgb24 frames on stdin at fps, H.264 yuv420p
-// in BT.709, the song stretch cut to the sample from the WAV as AAC, written to job.output.
+// The program's argument vector, argv[0] first: raw rgb24 frames on stdin at fps, yuv420p in
+// BT.709, the song stretch cut to the sample from the WAV, written to job.output; H.264 and AAC,
+// or VP9 and Opus in WebM, or H.264 and MP3 in AVI, as the container allows.
 std::vector<std::string> encoderCommand(const EncoderJob& job);
 
-// The container for a file name: matroska for .mkv, mov for .mov, otherwise mp4.
+// The container for a film's file name by its ending, any case: mp4 (.mp4, .m4v), mov, matroska
+// (.mkv), webm or avi; "" for a name that says none of them.
 std::string containerFor(const std::string& path);
+
+// The endings containerFor knows, for a message.
+inline constexpr const char* kFilmEndings = ".mp4, .m4v, .mov, .mkv, .webm or .avi";
 
 // The full path of an executable `name` in an absolute directory of PATH, or "" when there is
 // none; a name with a slash is taken as it is.
 std::string findProgram(const std::string& name);
+
+// Starts the program argv[0] (a path) with `actions`, in a process group of its own, so that a
+// Ctrl-C at the terminal reaches only the tool, which decides what becomes of the work, and with
+// default signal handling whatever the tool has set up. Returns 0 or the error number.
+int spawnHelper(pid_t* child, const std::vector<std::string>& argv,
+                const posix_spawn_file_actions_t* actions);
 
 class Encoder {
   public:
@@ -67,6 +79,9 @@ class Encoder {
     // Kills the program and waits for it; nothing more is written. Returns what finish would.
     std::string abort();
 
+    // False once the program has ended (it is then reaped; finish says how it ended).
+    bool running();
+
   private:
     void writeFrames();
     bool writeFrame(const std::uint8_t* bottomFirst);
@@ -74,6 +89,8 @@ class Encoder {
     void stopWriter();
 
     pid_t child_ = -1;
+    bool ended_ = false; // reaped by running(), with this status
+    int status_ = 0;
     int pipe_ = -1;
     std::size_t rowBytes_ = 0;
     int rows_ = 0;

@@ -50,7 +50,7 @@ int writeFrames(const std::string& dir, int fps, int t0, int t1) {
         OutputFile frame;
         std::string error = frame.claimFile(framePath(folder.partial(), k));
         if (error.empty()) error = writeScreenPng(frame);
-        if (!error.empty()) return fail(error + "; " + dir + " not written");
+        if (!error.empty()) return fail(error + "; " + shown(dir) + " not written");
         progress.advance();
     }
     if (interruptSignal() != 0) return interrupted(dir);

@@ -1,7 +1,12 @@
-// Ctrl-C and termination requests during a long capture: while an InterruptScope lives, SIGINT
-// and SIGTERM only note the signal, so the capture can stop at the next frame, remove what it
-// had begun and exit non-zero; outside a scope they keep their usual effect. Main thread only.
+// Ctrl-C, termination requests, a hang-up and a closed output pipe during a long capture: while
+// an InterruptScope lives, SIGINT, SIGTERM, SIGHUP and SIGPIPE only note the signal, so the
+// capture can stop at the next frame, remove what it had begun and exit non-zero; outside a
+// scope they keep their usual effect. A second SIGINT, SIGTERM or SIGHUP ends the process at
+// once (for a capture stuck where it cannot look), after removing the partial files noted below
+// and killing the encoder; what remains is cleared by a later run. Main thread only.
 #pragma once
+
+#include <sys/types.h>
 
 #include <csignal>
 #include <string>
@@ -16,8 +21,8 @@ class InterruptScope {
     InterruptScope& operator=(const InterruptScope&) = delete;
 
   private:
-    struct sigaction previousInt_ {
-    }, previousTerm_{};
+    static constexpr int kSignals = 4;
+    struct sigaction previous_[kSignals] = {};
 };
 
 // The signal that asked the capture to stop, or 0.
@@ -26,5 +31,16 @@ const volatile std::sig_atomic_t& interruptSignal();
 // Reports on stderr that the capture was interrupted and `path` not written, and returns the
 // exit code for a capture ended by the signal: 128 + its number, as shells report it.
 int interrupted(const std::string& path);
+
+// A partial file to remove if a second signal ends the process, until forgotten; a few at most.
+void noteLeftover(const std::string& path);
+void forgetLeftover(const std::string& path);
+
+// The encoder process to kill if a second signal ends the process, or -1.
+void noteChild(pid_t child);
+
+// Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, so that no file the tool
+// opens takes the place of a standard stream. False when that fails.
+bool openClosedStandardStreams();
 
 } // namespace capture

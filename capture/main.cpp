@@ -1,8 +1,11 @@
 // tarvaxen-capture: renders the intro's song and frames to files, without a screen.
 // Parses the command line, checks it, and hands over to exactly one mode (capture.h), with
-// SIGINT and SIGTERM turned into a stop the modes look for.
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE turned into a stop the modes look for. A closed standard
+// stream is first taken by /dev/null, so that no output file lands on it.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
+#include "capture/output.h"
+#include "capture/resources.h"
 #include "driver/timeline.h"
 #include "tarvaxen_version.h"
 
@@ -20,13 +23,29 @@ constexpr int kSheetFps = 10;
 // Said after the options in the usage.
 constexpr const char* kOutputRules =
     "Each output is written beside its final name and renamed onto it when complete: an error,\n"
-    "Ctrl-C or SIGTERM (which stop the capture at the next frame) leaves nothing under the name.\n"
-    "--frames writes the whole sequence into a new or empty folder.";
+    "Ctrl-C, SIGTERM or SIGHUP (which stop the capture at the next frame; a second one stops it\n"
+    "at once) leaves nothing under the name. A name may hold a regular file, which is replaced\n"
+    "with its mode kept, or nothing. --frames and --notes write into a new or empty folder.";
 
 // A path option's check: an empty path names nothing to write.
 const CLI::Validator
     kPath([](std::string& path) { return path.empty() ? std::string("the path is empty") : ""; },
           "", "PATH");
+
+// A number option's check before its range: decimal digits only, as the usage shows them (the
+// parser alone would also take 0x10 or 1e2).
+const CLI::Validator kDecimal(
+    [](std::string& text) {
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+        return digits ? std::string() : capture::shown(text) + " is not a whole decimal number";
+    },
+    "", "");
+
+// A mistake on the command line: the one error and where to read more, not the whole usage.
+std::string mistake(const CLI::App*, const CLI::Error& e) {
+    return "tarvaxen-capture: " + std::string(e.what()) +
+           "\ntry 'tarvaxen-capture --help' for the usage\n";
+}
 
 struct Options {
     std::string audio, notes, frames, out, lettering, video, sheet;
@@ -40,9 +59,9 @@ struct Options {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!capture::openClosedStandardStreams()) return 1; // with nowhere to say so
     CLI::App app{"tarvaxen-capture: renders Tarvaxen's song and frames to files, no screen needed"};
-    // Any mistake on the command line prints what went wrong and then the whole usage.
-    app.failure_message(CLI::FailureMessage::help);
+    app.failure_message(mistake);
     app.footer(kOutputRules);
     app.set_version_flag("--version", std::string("tarvaxen-capture ") + kTarvaxenVersion,
                          "print the version and end");
@@ -56,6 +75,7 @@ int main(int argc, char** argv) {
                       ->check(kPath);
     auto* frame = modes->add_option("--frame", o.frame, "write the frame at timeline value T")
                       ->type_name("T")
+                      ->check(kDecimal)
                       ->check(CLI::Range(0, kTimelineEnd));
     auto* frames = modes->add_option("--frames", o.frames, "write a PNG sequence at --fps")
                        ->type_name("DIR")
@@ -79,12 +99,16 @@ int main(int argc, char** argv) {
     auto* fps = app.add_option("--fps", o.fps,
                                "frames per second of captured time, 1 to 240 (default 60; the "
                                "contact sheet's fluid replay 10)")
+                    ->check(kDecimal)
                     ->check(CLI::Range(1, 240));
     auto* from = app.add_option("--from", o.from, "first timeline value (--frames, --video, sheet)")
+                     ->check(kDecimal)
                      ->check(CLI::Range(0, kTimelineEnd));
     auto* to = app.add_option("--to", o.to, "last timeline value (--frames, --video, sheet)")
+                   ->check(kDecimal)
                    ->check(CLI::Range(0, kTimelineEnd));
     auto* every = app.add_option("--every", o.every, "timeline units between stills (default 1000)")
+                      ->check(kDecimal)
                       ->check(CLI::Range(50, kTimelineEnd));
 
     frame->needs(out);
@@ -107,6 +131,10 @@ int main(int argc, char** argv) {
             "--from", std::to_string(o.from) + " lies after --to " + std::to_string(o.to)));
 
     capture::InterruptScope interrupts;
+    capture::clearDeadTempFolders();
+    if (!*audio && !*notes)
+        if (const std::string problem = capture::graphicsProblem(); !problem.empty())
+            return capture::fail(problem);
     if (*audio) return capture::writeSongWav(o.audio);
     if (*notes) return capture::writeRenderedNotes(o.notes);
     if (*lettering) return capture::writeLettering(o.lettering);

@@ -61,7 +61,7 @@ const std::uint8_t* FrameReadback::map(int buffer) {
     gl::BindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[buffer]);
     const void* pixels = gl::MapBufferRange(GL_PIXEL_PACK_BUFFER, 0, kFrameBytes, GL_MAP_READ_BIT);
     gl::BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    if (!pixels) platform::fatal("tarvaxen-capture: the GL cannot map a frame it has read back");
+    if (!pixels) platform::fatal("the GL cannot map a frame it has read back");
     mapped_[buffer] = true;
     return static_cast<const std::uint8_t*>(pixels);
 }

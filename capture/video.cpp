@@ -1,11 +1,13 @@
 // The film: the song written once to a private WAV, ffmpeg started on a pipe, then each frame
 // drawn, read back asynchronously and handed to the encoder's writer while the next one draws.
 // The film is an OutputFile: ffmpeg writes it under the partial name, and it is renamed when
-// ffmpeg has finished it, so the final name only ever holds a whole film.
+// ffmpeg has finished it and ffprobe reads it as the film asked for, so the final name only ever
+// holds a whole film.
 #include "capture/video.h"
 
 #include "capture/capture.h"
 #include "capture/encoder.h"
+#include "capture/film_check.h"
 #include "capture/interrupt.h"
 #include "capture/output.h"
 #include "capture/progress.h"
@@ -17,12 +19,8 @@
 #include "platform/end_fade.h"
 #include "synth/synth.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -47,11 +45,7 @@ class FilmFiles {
 
     std::string create(const std::string& path) {
         if (const std::string problem = film_.claimFile(path); !problem.empty()) return problem;
-        std::string dir = (fs::temp_directory_path() / "tarvaxen-capture-XXXXXX").string();
-        if (!mkdtemp(dir.data()))
-            return "cannot make a private directory: " + std::string(std::strerror(errno));
-        songDir_ = dir;
-        return "";
+        return makeTempFolder(songDir_);
     }
 
     std::string commit() { return film_.commit(); }
@@ -98,10 +92,38 @@ std::string feedFrames(Encoder& encoder, const FilmRequest& request, long frames
     return "";
 }
 
+// feedFrames, unless the encoder has already ended: then why.
+std::string feedFramesWhileRunning(Encoder& encoder, const FilmRequest& request, long frames,
+                                   Progress& progress) {
+    if (encoder.running()) return feedFrames(encoder, request, frames, progress);
+    const std::string error = encoder.finish();
+    return error.empty() ? "ffmpeg ended before it was given the frames" : error;
+}
+
+// The driver's fluid replay before the film's first frame, stopped early by a signal or an
+// encoder that has died: the film would be lost after minutes of replay.
+struct ReplayWatch {
+    Progress& progress;
+    Encoder& encoder;
+};
+
+bool afterReplayedFrame(void* context) {
+    ReplayWatch& watch = *static_cast<ReplayWatch*>(context);
+    watch.progress.advance();
+    return interruptSignal() == 0 && watch.encoder.running();
+}
+
 } // namespace
 
 int exportFilm(const FilmRequest& request, void (*prepare)()) {
     InterruptScope interrupts;
+    if (const std::string problem = outputProblem(request.path); !problem.empty())
+        return fail(problem);
+    if (containerFor(request.path).empty())
+        return fail(
+            cannotWrite(request.path, std::string("a film's name ends in ") + kFilmEndings));
+    const std::string ffprobe = request.ffprobe.empty() ? findProgram("ffprobe") : request.ffprobe;
+    if (ffprobe.empty()) return fail("a film is checked with the ffprobe program; none is on PATH");
     FilmFiles files;
     if (const std::string error = files.create(request.path); !error.empty()) return fail(error);
     if (prepare) prepare();
@@ -121,20 +143,24 @@ int exportFilm(const FilmRequest& request, void (*prepare)()) {
         return fail(error);
 
     Progress progress(fluidReplayFrames(request.t0, request.fps) + frames);
-    replayFluidBefore(request.t0, request.fps, &progress);
-    std::string error = feedFrames(encoder, request, frames, progress);
+    ReplayWatch watch{progress, encoder};
+    if (interruptSignal() == 0)
+        driver::replayFluidBefore(request.t0, request.fps, afterReplayedFrame, &watch);
+    std::string error = feedFramesWhileRunning(encoder, request, frames, progress);
     if (error.empty()) error = encoder.finish(&interruptSignal());
     if (interruptSignal() != 0) return interrupted(request.path);
-    if (!error.empty()) return fail("cannot encode " + request.path + ": " + error);
+    if (error.empty()) error = checkFilm(ffprobe, files.partial(), frames, request.fps);
+    if (!error.empty()) return fail("cannot encode " + shown(request.path) + ": " + error);
     if (const std::string renamed = files.commit(); !renamed.empty()) return fail(renamed);
     return 0;
 }
 
 int writeVideo(const std::string& path, int fps, int t0, int t1) {
-    const std::string ffmpeg = findProgram("ffmpeg");
-    if (ffmpeg.empty())
-        return fail("--video needs the ffmpeg program (Debian package ffmpeg); none is on PATH");
-    return exportFilm({path, ffmpeg, fps, t0, t1}, [] {
+    const std::string ffmpeg = findProgram("ffmpeg"), ffprobe = findProgram("ffprobe");
+    if (ffmpeg.empty() || ffprobe.empty())
+        return fail("--video needs the ffmpeg and ffprobe programs (Debian package ffmpeg); " +
+                    std::string(ffmpeg.empty() ? "ffmpeg" : "ffprobe") + " is not on PATH");
+    return exportFilm({path, ffmpeg, fps, t0, t1, ffprobe}, [] {
         openGraphics();
         synth::genMus();
     });

@@ -75,8 +75,8 @@ void zeroFloatFields() {
 void requireComplete(unsigned status, const char* field) {
     if (status == GL_FRAMEBUFFER_COMPLETE) return;
     char line[160], code[7];
-    platform::fatal(platform::joinText(line, {"tarvaxen: the GL cannot render into the fluid's ",
-                                              field, " field (framebuffer status ",
+    platform::fatal(platform::joinText(line, {"the GL cannot render into the fluid's ", field,
+                                              " field (framebuffer status ",
                                               platform::hex16(code, status), ")"}));
 }
 

@@ -18,9 +18,7 @@ namespace {
 void* require(const char* name) {
     void* proc = platform::glProc(name);
     char line[160];
-    if (!proc)
-        platform::fatal(
-            platform::joinText(line, {"tarvaxen: the GL context does not offer ", name}));
+    if (!proc) platform::fatal(platform::joinText(line, {"the GL context does not offer ", name}));
     return proc;
 }
 

@@ -25,8 +25,8 @@ char logText[8192];
 
 void reportFailure(const char* name, const char* stage, const char* log) {
     static char line[sizeof logText + 96];
-    platform::report(platform::joinText(line, {"tarvaxen: the ", name, " shader failed to build (",
-                                               stage, "):\n", log[0] ? log : "(no log)"}));
+    platform::report(platform::joinText(line, {"the ", name, " shader failed to build (", stage,
+                                               "):\n", log[0] ? log : "(no log)"}));
 }
 
 // Compiles one stage; false (after the report) when it fails.

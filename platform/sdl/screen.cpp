@@ -3,13 +3,17 @@
 // the intro's separable fragment programs over fixed-function state stops the process with one line
 // on stderr, and so does a screen on a video driver that shows nothing (SDL falls back to one when
 // there is no display). The process ends without SDL's teardown, which can wait on the GL driver
-// indefinitely; a switched display mode is put back first.
+// indefinitely; a switched display mode is put back first. When the X server goes away under a
+// running intro, the process ends at once with one line and code 1: Xlib's own way out runs the
+// exit handlers, whose teardown talks to the dead server and never returns.
 #include "backend.h"
 #include "platform/gl_screen.h"
 #include "platform/platform.h"
 #include "platform/sdl/window.h"
 
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,10 +44,37 @@ bool showsNothing(const char* driver) {
     return false;
 }
 
+// A closed standard stream would be taken by the next file opened (a font, the display's
+// socket), and a report would then be written into it.
+void openClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) != fd) return;
+}
+
+[[noreturn]] int endOnLostDisplay(void*) {
+    report("the connection to the display was lost");
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+// Installs endOnLostDisplay as Xlib's handler for a lost connection, when the video driver has
+// loaded Xlib (SDL loads it at run time, so it is looked up rather than linked).
+void endAtOnceOnLostDisplay() {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(endOnLostDisplay);
+    dlclose(xlib);
+}
+
 void initVideo(const char* driver) {
+    openClosedStandardStreams();
     sdl::keepDefaultSignals();
     if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fatalWithReason("cannot open the video system");
+    endAtOnceOnLostDisplay(); // from the moment there is a connection
     std::atexit(SDL_Quit);
     sdl::watchEscape();
 }
@@ -122,6 +153,7 @@ void openScreen() {
         openWindow(desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     createContext();
     SDL_ShowCursor(SDL_DISABLE);
+    endAtOnceOnLostDisplay(); // again, should the window or context have set one of their own
 }
 
 void openOffscreen() {
@@ -185,7 +217,7 @@ void endProcess(int code) {
 }
 
 void fatal(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
+    report(message);
     endProcess(1);
 }
 

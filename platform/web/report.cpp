@@ -2,6 +2,7 @@
 // that costs a picture is seen on the page rather than as a black canvas.
 #include "backend.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 
 #include <emscripten/emscripten.h>
 
@@ -25,7 +26,8 @@ void web::showMessage(const char* text, bool replace) {
 }
 
 void report(const char* text) {
-    web::showMessage(text, false);
+    static char line[8192 + 256]; // a shader build log and its heading
+    web::showMessage(joinText(line, {"tarvaxen: ", text}), false);
 }
 
 } // namespace platform

@@ -16,6 +16,8 @@ void write(HANDLE to, const char* text, DWORD length) {
 
 void report(const char* text) {
     const HANDLE to = GetStdHandle(STD_ERROR_HANDLE);
+    constexpr char kName[] = "tarvaxen: "; // the one program of this platform
+    write(to, kName, sizeof kName - 1);
     write(to, text, static_cast<DWORD>(lstrlenA(text)));
     write(to, "\n", 1);
 }

@@ -1,6 +1,6 @@
-// The capture tool's command line: every mistake gets a named error, the usage and a non-zero
-// exit; an unwritable output fails at once, naming the path, and writes nothing; --audio writes
-// the whole song as a 16-bit stereo WAV, past a planted link and with no thread to spare.
+// The capture tool's command line: every mistake gets one named error, a pointer to --help and
+// a non-zero exit; an unwritable output fails at once, naming the path, and writes nothing; --audio
+// writes the whole song as a 16-bit stereo WAV, past a planted link and with no thread to spare.
 #include "scratch_dir.h"
 #include "tool_run.h"
 
@@ -37,7 +37,7 @@ ToolRun capture(const std::string& args) {
     return run;
 }
 
-TEST(CaptureCommandLine, MistakesNameTheProblemAndShowTheUsage) {
+TEST(CaptureCommandLine, MistakesNameTheProblemAndPointToTheHelp) {
     struct Case {
         const char* args;
         const char* problem;
@@ -58,12 +58,22 @@ TEST(CaptureCommandLine, MistakesNameTheProblemAndShowTheUsage) {
         {"--contact-sheet ''", "--contact-sheet: the path is empty"},
         {"--lettering ''", "--lettering: the path is empty"},
         {"--frame 5 --out ''", "--out: the path is empty"},
+        // Numbers are decimal, as the usage shows them; the parser alone would read these.
+        {"--frames d --fps 0x10", "--fps: 0x10 is not a whole decimal number"},
+        {"--frames d --from 1e2", "--from: 1e2 is not a whole decimal number"},
+        {"--frame 0600 --out f.png --fps ' 60'", "--fps:  60 is not a whole decimal number"},
     };
     for (const Case& c : cases) {
         const ToolRun run = capture(c.args);
         EXPECT_NE(run.status, 0) << c.args;
-        EXPECT_NE(run.output.find(c.problem), std::string::npos) << c.args << "\n" << run.output;
-        EXPECT_NE(run.output.find("Usage:"), std::string::npos) << c.args;
+        // One line for the mistake, one for the way to the usage, and nothing more.
+        const std::size_t first = run.output.find('\n');
+        ASSERT_NE(first, std::string::npos) << c.args;
+        EXPECT_EQ(run.output.rfind("tarvaxen-capture: ", 0), 0u) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.substr(0, first).find(c.problem), std::string::npos) << c.args << "\n"
+                                                                                  << run.output;
+        EXPECT_EQ(run.output.substr(first + 1), "try 'tarvaxen-capture --help' for the usage\n")
+            << c.args;
     }
 }
 

@@ -56,16 +56,21 @@ TEST_F(Outputs, FileAppearsOnlyWhenCommittedAndAbandonedOnesLeaveNothing) {
 
 TEST_F(Outputs, PlantedLinksAreNeverWrittenThrough) {
     std::ofstream(dir / "victim") << "precious";
-    // Where the writer used to work, and under the final name itself.
+    // Where the writer used to work: the output is written beside it.
     fs::create_symlink(dir / "victim", dir / "song.wav.part");
-    fs::create_symlink(dir / "victim", dir / "song.wav");
     capture::OutputFile out;
     ASSERT_EQ(out.claimFile((dir / "song.wav").string()), "");
     std::fputs("song", out.stream());
     ASSERT_EQ(out.commit(), "");
     EXPECT_EQ(contents(dir / "victim"), "precious");
-    EXPECT_FALSE(fs::is_symlink(dir / "song.wav"));
     EXPECT_EQ(contents(dir / "song.wav"), "song");
+    // Under the final name itself: refused, the link and its file left as they are.
+    fs::create_symlink(dir / "victim", dir / "film.mp4");
+    capture::OutputFile film;
+    EXPECT_NE(film.claimFile((dir / "film.mp4").string()).find("it is a symbolic link"),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(dir / "film.mp4"));
+    EXPECT_EQ(contents(dir / "victim"), "precious");
 }
 
 TEST_F(Outputs, CommittedFileHasTheModeOfAnyNewFile) {

@@ -83,11 +83,38 @@ TEST(EncoderCommand, RawFramesInH264AndTheSongCutToTheSampleOut) {
     }
 }
 
-TEST(EncoderCommand, ContainerFollowsTheFileName) {
-    EXPECT_EQ(capture::containerFor("film.mp4"), "mp4");
-    EXPECT_EQ(capture::containerFor("film"), "mp4");
-    EXPECT_EQ(capture::containerFor("dir.mkv/film.mov"), "mov");
-    EXPECT_EQ(capture::containerFor("film.mkv"), "matroska");
+// The container and codecs follow the name's ending; a name that says no container the
+// encoder knows is refused rather than given one it does not say.
+TEST(EncoderCommand, ContainerAndCodecsFollowTheFileName) {
+    struct Case {
+        const char* name;
+        const char* container; // "" when refused
+        const char* video;
+        const char* audio;
+    };
+    const Case cases[] = {
+        {"film.mp4", "mp4", "libx264", "aac"},
+        {"film.M4V", "mp4", "libx264", "aac"},
+        {"dir.mkv/film.mov", "mov", "libx264", "aac"},
+        {"film.mkv", "matroska", "libx264", "aac"},
+        {"film.webm", "webm", "libvpx-vp9", "libopus"},
+        {"film.AVI", "avi", "libx264", "libmp3lame"},
+        {"film", "", "", ""},
+        {"film.ogv", "", "", ""},
+        {"dir.mp4/film", "", "", ""},
+        {"film.mp4.txt", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string container = capture::containerFor(c.name);
+        EXPECT_EQ(container, c.container) << c.name;
+        if (container.empty()) continue;
+        const capture::EncoderJob job{"/usr/bin/ffmpeg", 1920,     1080,     30,
+                                      "/t/song.wav",     {0, 100}, "/d/out", container};
+        const std::vector<std::string> argv = capture::encoderCommand(job);
+        EXPECT_EQ(valueAfter(argv, "-c:v"), c.video) << c.name;
+        EXPECT_EQ(valueAfter(argv, "-c:a"), c.audio) << c.name;
+        EXPECT_EQ(argv[argv.size() - 2], container) << c.name;
+    }
 }
 
 TEST(EncoderCommand, ProgramIsFoundOnPathOrNotAtAll) {

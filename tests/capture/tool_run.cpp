@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 extern char** environ;
@@ -22,11 +23,20 @@ bool onPath(const std::string& program) {
 } // namespace
 
 Result run(const std::string& args, const std::filesystem::path& tmp, const Launch& launch) {
-    std::vector<std::string> argv = launch.under;
-    argv.push_back(TARVAXEN_CAPTURE);
+    std::vector<std::string> split;
     std::istringstream words(args);
     for (std::string w; words >> w;)
-        argv.push_back(w);
+        split.push_back(w);
+    return runArgs(split, tmp, launch);
+}
+
+Result runArgs(const std::vector<std::string>& args, const std::filesystem::path& tmp,
+               const Launch& launch) {
+    std::vector<std::string> argv = launch.under;
+    // Another build of the tool may be put to the same tests, to compare.
+    const char* other = std::getenv("TARVAXEN_CAPTURE_UNDER_TEST");
+    argv.push_back(other && *other ? other : TARVAXEN_CAPTURE);
+    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = launch.env;
     env.insert(env.end(), {"SDL_VIDEODRIVER=offscreen", "TMPDIR=" + tmp.string()});
     for (char** e = environ; *e; ++e) {
@@ -53,6 +63,8 @@ Result run(const std::string& args, const std::filesystem::path& tmp, const Laun
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    for (const int fd : launch.closed)
+        posix_spawn_file_actions_addclose(&actions, fd);
     if (!launch.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
@@ -68,10 +80,17 @@ Result run(const std::string& args, const std::filesystem::path& tmp, const Laun
                 result.output.append(buffer, static_cast<std::size_t>(n));
             }
             if (launch.watch) launch.watch(pid, result.output);
+            const std::size_t lineEnd = result.output.find('\n');
+            if (launch.firstLineOnly && lineEnd != std::string::npos) {
+                result.output.resize(lineEnd + 1);
+                break;
+            }
         }
+        close(fds[0]);
+        fds[0] = -1;
         waitpid(pid, &result.status, 0);
     }
-    close(fds[0]);
+    if (fds[0] >= 0) close(fds[0]);
     return result;
 }
 

@@ -22,10 +22,16 @@ struct Launch {
     std::vector<std::string> under; // a program and its arguments that run the tool
     // Called with the tool's pid and its output so far, as output arrives and every few ms.
     std::function<void(pid_t, const std::string&)> watch;
+    std::vector<int> closed;    // standard descriptors the tool starts without
+    bool firstLineOnly = false; // the reader goes away after the first line, as `| head -n1`
 };
 
 // Runs the tool with `args` split at spaces and TMPDIR=tmp; returns once it has ended.
 Result run(const std::string& args, const std::filesystem::path& tmp, const Launch& launch = {});
+
+// The same with the arguments as they are, for names with spaces or control characters.
+Result runArgs(const std::vector<std::string>& args, const std::filesystem::path& tmp,
+               const Launch& launch = {});
 
 bool exitedWith(int status, int code);
 

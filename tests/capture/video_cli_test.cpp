@@ -25,30 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using scratch::entries;
 using toolrun::exitedWith;
 
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        names.push_back(fs::relative(e.path(), dir).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class CaptureOutputs : public ScratchDir {
-  protected:
-    void SetUp() override {
-        ScratchDir::SetUp();
-        fs::create_directories(tmp());
-    }
-    fs::path tmp() const { return dir / "tmp"; }
-    // The arguments with every {D} replaced by the test's directory.
-    std::string in(std::string args) const {
-        for (std::size_t at; (at = args.find("{D}")) != std::string::npos;)
-            args.replace(at, 3, dir.string());
-        return args;
-    }
-};
+class CaptureOutputs : public ToolScratch {};
 
 TEST_F(CaptureOutputs, MistakesFailClearlyAndLeaveNothingBehind) {
     struct Case {
@@ -72,7 +52,8 @@ TEST_F(CaptureOutputs, MistakesFailClearlyAndLeaveNothingBehind) {
         {"--contact-sheet {D}/no/s.png", "cannot write {D}/no/s.png: no directory", "", true},
         {"--frame 600 --out {D}/no/f.png", "cannot write {D}/no/f.png: no directory", "", true},
         {"--lettering {D}/no/l.png", "cannot write {D}/no/l.png: no directory", "", true},
-        {"--video {D}/f.mp4", "--video needs the ffmpeg program", "PATH=/nonexistent", true},
+        {"--video {D}/f.mp4", "--video needs the ffmpeg and ffprobe programs", "PATH=/nonexistent",
+         true},
     };
     for (const Case& c : cases) {
         const toolrun::Result run = toolrun::run(in(c.args), tmp(), {{c.env}});
@@ -151,7 +132,8 @@ TEST_F(CaptureOutputs, FfmpegIsNeverTakenFromTheWorkingDirectory) {
         const toolrun::Result run =
             toolrun::run(in("--video {D}/f.mp4 --fps 2 --from 600 --to 900"), tmp(), launch);
         EXPECT_TRUE(exitedWith(run.status, 1)) << "PATH=" << path << "\n" << run.output;
-        EXPECT_NE(run.output.find("--video needs the ffmpeg program"), std::string::npos)
+        EXPECT_NE(run.output.find("--video needs the ffmpeg and ffprobe programs"),
+                  std::string::npos)
             << run.output;
         EXPECT_FALSE(fs::exists(dir / "ran")) << "PATH=" << path;
     }
@@ -173,20 +155,20 @@ TEST_F(CaptureOutputs, FilmNameIsAlwaysAFile) {
     EXPECT_EQ(run.output.find("\x1A\x45\xDF\xA3"), std::string::npos) << "the film went to stdout";
 }
 
-// With no thread to spare the film cannot be written side by side with drawing: the export
-// says so and leaves nothing. (LP_NUM_THREADS=0 keeps Mesa's software renderer on one thread.)
+// With no thread to spare nothing can be drawn (the software renderer would wait forever for
+// threads it cannot have): the tool says so before any work and leaves nothing.
 TEST_F(CaptureOutputs, FilmWithNoThreadToSpareFailsCleanly) {
     if (!filmprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg and ffprobe are not on PATH";
     toolrun::Launch launch;
     launch.under = toolrun::withoutSpareThreads();
     if (launch.under.empty()) GTEST_SKIP() << "prlimit or setpriv is missing";
-    launch.env = {"LP_NUM_THREADS=0"};
     fs::permissions(dir, fs::perms::all); // the limited run may be another user's
     fs::permissions(tmp(), fs::perms::all);
     const toolrun::Result run =
         toolrun::run(in("--video {D}/f.mp4 --fps 2 --from 600 --to 900"), tmp(), launch);
     EXPECT_TRUE(exitedWith(run.status, 1)) << run.output;
-    EXPECT_NE(run.output.find("tarvaxen-capture: cannot start the film writer thread"),
+    EXPECT_EQ(run.output.rfind("tarvaxen-capture: cannot start ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(" threads (Resource temporarily unavailable): drawing needs them"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(entries(dir), std::vector<std::string>{"tmp"});

@@ -20,7 +20,7 @@ for driver in "" offscreen dummy; do
     echo "FAIL ($case): exit code $code"
     failed=1
   fi
-  if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q "^no display to show the intro on .*: run it from a desktop session, or make a film with tarvaxen-capture --video tarvaxen.mp4$" "$work/err"; then
+  if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q "^tarvaxen: no display to show the intro on .*: run it from a desktop session, or make a film with tarvaxen-capture --video tarvaxen.mp4$" "$work/err"; then
     echo "FAIL ($case): expected the one line about the missing display, got:"
     cat "$work/err"
     failed=1

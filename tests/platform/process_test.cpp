@@ -29,10 +29,11 @@ TEST(Escape, APressBetweenTwoQueriesIsReportedOnce) {
     EXPECT_FALSE(platform::escapePressed());
 }
 
+// The line names the program that failed: this test's, not the intro's or the capture tool's.
 TEST(ProcessEnd, FatalWritesOneLineAndFails) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(platform::fatal("no usable context"), ::testing::ExitedWithCode(1),
-                "^no usable context\n$");
+                "^platform_process_test: no usable context\n$");
 }
 
 TEST(ProcessEnd, EndProcessExitsWithTheGivenCode) {
