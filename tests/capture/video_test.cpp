@@ -4,8 +4,8 @@
 #include "capture/encoder.h"
 #include "capture/readback.h"
 #include "capture/wav.h"
-#include "gl/gl.h"
 #include "film_probe.h"
+#include "gl/gl.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
