@@ -254,21 +254,21 @@ constexpr void putRecord(Streams& out, const Record& r) {
 }
 
 // The note list from the palette: the first pitch's note byte, a later pitch's step byte
-// (semitones above the last, less one), each pitch's lengths, 0; 0xFF ends the list.
+// (semitones above the last, less one), each pitch's lengths, 0; 0xFF ends the list. Pitches
+// stop at 127, which keeps every step byte below 128 and a layer's phase below 2^46 table
+// entries even with the widest pitch offset and the longest length, well inside the 2^51 where
+// the fast render's rounding of a table index holds (kernels_impl.h).
 constexpr void putNoteList(Streams& out, std::span<const RenderedNote> notes) {
     require(!notes.empty(), "an instrument has at least one rendered note");
     require(notes.size() <= kMaxRenderedNotes, "events name at most 128 rendered notes");
     int previousPitch = -1;
     for (std::size_t first = 0; first < notes.size();) {
         const int pitch = notes[first].pitch;
-        if (previousPitch < 0)
-            require(pitch >= 0 && pitch <= 255, "the first pitch is a note byte, 0 to 255");
-        else
-            require(pitch > previousPitch && pitch - previousPitch <= 128,
-                    "the palette lists pitches from low to high, each pitch's lengths together, "
-                    "one pitch at most 128 semitones above the last");
-        putByte(out.instdata, out.instdataSize,
-                previousPitch < 0 ? pitch : pitch - previousPitch - 1);
+        require(pitch >= 0 && pitch <= 127, "a pitch is a note number, 0 to 127");
+        require(pitch > previousPitch,
+                "the palette lists pitches from low to high, each pitch's lengths together");
+        // Counted from -1, the step byte of the first pitch is its note number.
+        putByte(out.instdata, out.instdataSize, pitch - previousPitch - 1);
         std::size_t end = first;
         for (; end < notes.size() && notes[end].pitch == pitch; ++end) {
             require(notes[end].ticks >= 1 && notes[end].ticks <= 255, "a length is 1 to 255 ticks");

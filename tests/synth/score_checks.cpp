@@ -22,15 +22,15 @@
 #define NOTES {48, 4}, {48, 2}, {60, 1}, {60, 3}
 #elif CASE == 8 // refused: the palette lists pitches from low to high
 #define NOTES {48, 4}, {60, 1}, {48, 2}
-#elif CASE == 9 // refused: one pitch at most 128 semitones above the last
-#define NOTES {0, 1}, {129, 1}
+#elif CASE == 9 // refused: a pitch is a note number, 0 to 127
+#define NOTES {60, 1}, {128, 1}
 #elif CASE == 10 // refused: a length is 1 to 255 ticks
 #define NOTES {48, 256}
 #elif CASE == 11 // refused: a length is 1 to 255 ticks
 #define NOTES {48, 4}, {48, 0}
 #elif CASE == 12 // refused: a rendered note is listed once
 #define NOTES {48, 4}, {48, 2}, {48, 4}
-#elif CASE == 13 // refused: the first pitch is a note byte, 0 to 255
+#elif CASE == 13 // refused: a pitch is a note number, 0 to 127
 #define NOTES {-1, 4}
 #elif CASE == 14 // refused: the instrument has no such rendered note
 #define GRID "D4:4 . . . . . . . . . . . . . . . |"

@@ -283,7 +283,7 @@ TEST(SongNotation, PalettesBecomeNoteLists) {
         {{{48, 3}, {48, 2}, {50, 3}, {53, 2}, {60, 4}, {62, 4}, {63, 4}},
          {48, 3, 2, 0, 1, 3, 0, 2, 2, 0, 6, 4, 0, 1, 4, 0, 0, 4, 0, 0xFF, 0xFF}},
         {{{60, 16}, {60, 4}, {60, 2}}, {60, 16, 4, 2, 0, 0xFF, 0xFF}},
-        {{{0, 255}, {128, 1}, {255, 7}}, {0, 255, 0, 127, 1, 0, 126, 7, 0, 0xFF, 0xFF}},
+        {{{0, 255}, {1, 1}, {127, 7}}, {0, 255, 0, 0, 1, 0, 125, 7, 0, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "first pitch " << c.notes.front().pitch);
