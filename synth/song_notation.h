@@ -247,8 +247,8 @@ constexpr void putRecord(Streams& out, const Record& r) {
         putByte(out.instdata, out.instdataSize, byte);
     }
     // The first byte must not read as an end byte, and the tables end at kWaveTables.
-    require(r.waveA >= 0 && r.waveA < kWaveTables, "waveA names a wave table, 0 to 5");
-    require(r.waveB >= 0 && r.waveB < kWaveTables, "waveB names a wave table, 0 to 5");
+    require(r.waveA >= 0 && r.waveA < kWaveTables, "waveA names one of the wave tables");
+    require(r.waveB >= 0 && r.waveB < kWaveTables, "waveB names one of the wave tables");
     require(r.layers >= 1, "an instrument has 1 to 127 layers");
     require(r.seed >= 0, "a seed is 0 to 127");
 }

@@ -6,9 +6,9 @@
 
 // clang-format off
 #if CASE == 0
-#elif CASE == 1 // refused: waveA names a wave table, 0 to 5
+#elif CASE == 1 // refused: waveA names one of the wave tables
 #define RECORD r.waveA = synth::kWaveTables
-#elif CASE == 2 // refused: waveB names a wave table, 0 to 5
+#elif CASE == 2 // refused: waveB names one of the wave tables
 #define RECORD r.waveB = -1
 #elif CASE == 3 // refused: an instrument has 1 to 127 layers
 #define RECORD r.layers = 0
