@@ -28,10 +28,11 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kInstruments = 11;
-constexpr const char* kNames[kInstruments] = {"pluck",   "bass",  "pad low", "pad mid",
-                                              "pad top", "bell",  "arp",     "hat",
-                                              "cymbal",  "snare", "kick"};
+constexpr int kInstruments = static_cast<int>(std::size(synth::song::kSongInstruments));
+// The score's names are string literals, so their views end in a zero.
+const char* nameOf(int instrument) {
+    return synth::song::kSongInstruments[instrument].name.data();
+}
 // Frames that start before the picture ends.
 constexpr long kIntroFrames =
     (static_cast<long>(driver::kTimelineEndUnits) * driver::kTimelineUnitMs * kRate + 999) / 1000;
@@ -176,9 +177,9 @@ int printClashes() {
                     ++clashes;
                     std::printf("  bar %2ld: %-7s %-3s at %4ld (%2d) and %-7s %-3s at %4ld (%2d): "
                                 "%4.1f ticks\n",
-                                static_cast<long>(start) / synth::song::kBarTicks, kNames[a],
+                                static_cast<long>(start) / synth::song::kBarTicks, nameOf(a),
                                 pitchName(px).c_str(), x.tick, song[a].list.lengthTicks[x.note],
-                                kNames[b], pitchName(py).c_str(), y.tick,
+                                nameOf(b), pitchName(py).c_str(), y.tick,
                                 song[b].list.lengthTicks[y.note], end - start);
                 }
             }
@@ -313,7 +314,7 @@ int main() {
     for (int skip = 0; skip < kInstruments; ++skip) {
         const unsigned mask = kAll & ~(1u << skip);
         std::vector<float> without[2] = {mixChannel(0, mask), mixChannel(1, mask)};
-        std::printf("%s %s %ld", skip % 6 == 0 ? "\n " : ",", kNames[skip],
+        std::printf("%s %s %ld", skip % 6 == 0 ? "\n " : ",", nameOf(skip),
                     clippedFrames(without, 0, kIntroFrames));
     }
 

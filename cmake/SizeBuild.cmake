@@ -22,9 +22,10 @@ add_link_options(-nostdlib -nostartfiles -s -Wl,--gc-sections -Wl,-e,tarvaxenSta
                  -Wl,--disable-dynamicbase -Wl,--disable-reloc-section -Wl,--file-alignment,512
                  -Wl,--section-alignment,4096)
 
-# After everything else on the link line: the system's libraries; mingw-w64's math library for
-# sine and 2^x until the song has routines of its own (on a domain error it sets errno and calls
-# the user's handler, from msvcrt.dll and mingw32); the compiler's helpers (stack probes).
+# After everything else on the link line: the system's libraries; mingw-w64's C libraries, of
+# which the intro takes nothing (the song has its own sine and 2^x) and musbuf-hash only
+# msvcrt.dll's memmove, so a C routine the compiler calls resolves to a DLL every Windows has;
+# the compiler's helpers (the static-constructor list start.c walks, stack probes).
 foreach(lang C CXX)
   string(APPEND CMAKE_${lang}_STANDARD_LIBRARIES " -lmingwex -lmingw32 -lmsvcrt -lgcc")
 endforeach()

@@ -21,11 +21,11 @@ enum class Program { Display, Advection, Divergence, Pressure, Gradient, Buoyanc
 // Where a source tree keeps this table's shaders: row `name` is <kShaderFolder>/<name>.frag.
 inline constexpr const char* kShaderFolder = "fluid";
 
-// The six rows of the program table as embedded; a test may build the same roles from other
-// text (the small build's minified shaders).
+// The program table's rows, one per Program role, as embedded; a test may build the same roles
+// from other text (the small build's minified shaders).
 const gl::ProgramSources<Program>& programSources();
 
-// Builds the six programs once, in the order of Program; gl::program(role) gives them. Needs
+// Builds the programs once, in the order of Program; gl::program(role) gives them. Needs
 // gl::load().
 void buildPrograms();
 
@@ -64,10 +64,11 @@ void init();
 // next step is the first step again.
 void reset();
 
-// Advances the counters and runs the 45 passes of one step through the fluid framebuffer:
-// advects velocity and heat, advects dye (both injecting heat and dye), adds buoyancy, projects
-// the velocity (divergence, 40 pressure relaxations, gradient subtraction). Draws nothing on the
-// window. Leaves the window's framebuffer bound, no program current, colour mask on.
+// Advances the counters and runs the passes of one step through the fluid framebuffer: advects
+// velocity and heat, advects dye (both injecting heat and dye), adds buoyancy, projects the
+// velocity (divergence, kPressureIterations pressure relaxations, gradient subtraction). Draws
+// nothing on the window. Leaves the window's framebuffer bound, no program current, colour mask
+// on.
 void step();
 
 // Draws the dye of the last step over the whole window with the lettering added on top,

@@ -1,5 +1,5 @@
-// The fluid's program table: its six shaders, embedded at build time from the .frag files beside
-// this file.
+// The fluid's program table: its shaders, embedded at build time from the .frag files beside this
+// file.
 #include "fluid/fluid.h"
 #include "gl/program.h"
 

@@ -8,8 +8,9 @@
 
 #include "gl/gl.h"
 
-// Each row: the pointer type and the name without its "gl" prefix. The first seven are fetched
-// in the order the intro's loader has always used.
+// Each row: the pointer type and the name without its "gl" prefix. The first seven are the
+// start-up's own and are fetched first, in this order: what the frame calls, then the program
+// builder.
 #define TARVAXEN_GL_PROCS(X)                                                                       \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                                               \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                       \

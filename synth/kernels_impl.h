@@ -61,7 +61,9 @@ template <class V, class T> void storeV(T* p, V v) {
     __builtin_memcpy(p, &v, sizeof v);
 }
 
-// The low 16 bits of the biased phase are lrint(phase) mod 65,536, the table index.
+// The low 16 bits of the biased phase are lrint(phase) mod 65,536, the reference's table index,
+// for any phase below 2^51 in magnitude; the score's checks keep a layer's phases below 2^46
+// (song_notation.h).
 inline Vl tableIndices(Vd phase) {
     return reinterpret_cast<Vl>(phase + kRoundingBias) & 0xFFFF;
 }

@@ -1,13 +1,14 @@
-// The song's event streams `notepos` and `notesamp`, encoded at compile time from the score in
-// song_score.h and cut to the length the score needs, so a score change needs no other edit.
-// They are constant data like any other, read by the render threads without a lock.
+// The song's three byte streams, encoded at compile time from the score in song_score.h and cut
+// to the length the score needs, so a score change needs no other edit: `instdata` from each
+// instrument's record and rendered notes, `notepos` and `notesamp` from its bar patterns and
+// arrangement. They are constant data like any other, read by the render threads without a lock.
 #include "synth/song_score.h"
 #include "synth/songdata.h"
 
 namespace synth {
 namespace {
 
-constexpr song::Streams kStreams = song::encodeSong(song::kSongParts);
+constexpr song::Streams kStreams = song::encodeSong(song::kSongInstruments);
 
 template <int N> constexpr std::array<unsigned char, N> firstBytes(const auto& stream) {
     std::array<unsigned char, N> bytes{};
@@ -16,11 +17,12 @@ template <int N> constexpr std::array<unsigned char, N> firstBytes(const auto& s
     return bytes;
 }
 
+constexpr auto kInstdata = firstBytes<kStreams.instdataSize>(kStreams.instdata);
 constexpr auto kNotepos = firstBytes<kStreams.noteposSize>(kStreams.notepos);
 constexpr auto kNotesamp = firstBytes<kStreams.notesampSize>(kStreams.notesamp);
 
 } // namespace
 
-const std::span<const unsigned char> notepos{kNotepos}, notesamp{kNotesamp};
+const std::span<const unsigned char> instdata{kInstdata}, notepos{kNotepos}, notesamp{kNotesamp};
 
 } // namespace synth

@@ -1,9 +1,13 @@
-// The song's notation, read at compile time: each instrument has a palette of rendered notes
-// (pitch and length in ticks, in note-list order), bar patterns written as a grid of ticks, and
-// an arrangement naming one pattern after another. flattenPart turns a part into events and
-// encodeSong turns all parts into the notepos/notesamp byte streams. Everything is constexpr; a
-// notation mistake (unknown name, misplaced bar line, events out of order) stops the build.
+// The song's notation, read at compile time: each instrument has a name, a record of named
+// fields, a palette of rendered notes (pitch and length in ticks, in note-list order), bar
+// patterns written as a grid of ticks, and an arrangement naming one pattern after another.
+// flattenPart turns a part into events and encodeSong turns all instruments into the three byte
+// streams instdata, notepos and notesamp. Everything is constexpr; a mistake (a field out of its
+// range, a palette out of order, an unknown name, a misplaced bar line) stops the build.
 #pragma once
+
+#include "synth/songformat.h"
+#include "synth/wforms.h"
 
 #include <array>
 #include <span>
@@ -14,6 +18,22 @@ namespace synth::song {
 inline constexpr int kBarTicks = 16; // four beats of four ticks
 inline constexpr int kMaxPartEvents = 512;
 inline constexpr int kMaxStreamBytes = 2048;
+
+// An instrument record: one signed byte per field, in stream order; decodeRecord (songformat.h)
+// scales each by its factor. Table numbers: 0 sine, 1 saw, 2 square, 3 parabola, 4 triangle,
+// 5 noise (wforms.h).
+struct Record {
+    int waveA, waveB;         // carrier and modulator wave tables
+    int detuneA, detuneB;     // a layer's random detune; 2^-10
+    int depthRand, depthBase; // the modulation depth: random part 1/8, fixed part 4,096 entries
+    int layers;               // unison layers, 1 to 127
+    int seed;                 // the random state's start, 0 to 127, times 16,307
+    int sustain, volume;      // 1/32 and 2^-16
+    int pitchA, pitchB;       // start pitch offsets in semitones
+    int pitchDecayA, pitchDecayB, depthDecay; // 2^-10, then cubed
+    int drive, attack, decay, release;        // base-2 logarithms in eighths
+};
+static_assert(sizeof(Record) == kRecordBytes * sizeof(int), "one field per record byte");
 
 // One rendered note of an instrument: a pitch (60 is middle C, 69 is 440 Hz) and a length.
 struct RenderedNote {
@@ -44,6 +64,15 @@ struct Part {
     std::string_view arrangement;
 };
 
+// One instrument of the song: its name (for tools and test messages), its sound and its part.
+// The palette, Part::notes, is its note list: pitches from low to high, each pitch's lengths
+// together and the longest first, since the pitch's layers are rendered over that span.
+struct Instrument {
+    std::string_view name;
+    Record record;
+    Part part;
+};
+
 struct Event {
     int tick;
     int note; // rendered-note index
@@ -55,8 +84,10 @@ struct PartEvents {
 };
 
 struct Streams {
+    std::array<unsigned char, kMaxStreamBytes> instdata{};
     std::array<unsigned char, kMaxStreamBytes> notepos{};
     std::array<unsigned char, kMaxStreamBytes> notesamp{};
+    int instdataSize = 0;
     int noteposSize = 0;
     int notesampSize = 0;
 };
@@ -202,18 +233,82 @@ constexpr void putDelta(Streams& out, int delta) {
     }
 }
 
-constexpr Streams encodeSong(std::span<const Part> parts) {
-    Streams out;
-    for (const Part& part : parts) {
-        const PartEvents events = flattenPart(part);
-        int previous = 0;
-        for (int i = 0; i < events.count; ++i) {
-            putDelta(out, events.at[i].tick - previous);
-            previous = events.at[i].tick;
-            putByte(out.notesamp, out.notesampSize, events.at[i].note);
-        }
-        putByte(out.notesamp, out.notesampSize, 0xFF);
+// The record's fields in stream order.
+constexpr std::array<int, kRecordBytes> recordBytes(const Record& r) {
+    return {r.waveA,     r.waveB,  r.detuneA,     r.detuneB,     r.depthRand,
+            r.depthBase, r.layers, r.seed,        r.sustain,     r.volume,
+            r.pitchA,    r.pitchB, r.pitchDecayA, r.pitchDecayB, r.depthDecay,
+            r.drive,     r.attack, r.decay,       r.release};
+}
+
+constexpr void putRecord(Streams& out, const Record& r) {
+    for (int byte : recordBytes(r)) {
+        require(byte >= -128 && byte <= 127, "a record field is a signed byte, -128 to 127");
+        putByte(out.instdata, out.instdataSize, byte);
     }
+    // The first byte must not read as an end byte, and the tables end at kWaveTables.
+    require(r.waveA >= 0 && r.waveA < kWaveTables, "waveA names one of the wave tables");
+    require(r.waveB >= 0 && r.waveB < kWaveTables, "waveB names one of the wave tables");
+    require(r.layers >= 1, "an instrument has 1 to 127 layers");
+    require(r.seed >= 0, "a seed is 0 to 127");
+}
+
+// The note list from the palette: the first pitch's note byte, a later pitch's step byte
+// (semitones above the last, less one), each pitch's lengths, 0; 0xFF ends the list. Pitches
+// stop at 127, which keeps every step byte below 128 and a layer's phase below 2^46 table
+// entries even with the widest pitch offset and the longest length, well inside the 2^51 where
+// the fast render's rounding of a table index holds (kernels_impl.h).
+constexpr void putNoteList(Streams& out, std::span<const RenderedNote> notes) {
+    require(!notes.empty(), "an instrument has at least one rendered note");
+    require(notes.size() <= kMaxRenderedNotes, "events name at most 128 rendered notes");
+    int previousPitch = -1;
+    for (std::size_t first = 0; first < notes.size();) {
+        const int pitch = notes[first].pitch;
+        require(pitch >= 0 && pitch <= 127, "a pitch is a note number, 0 to 127");
+        require(pitch > previousPitch,
+                "the palette lists pitches from low to high, each pitch's lengths together");
+        // Counted from -1, the step byte of the first pitch is its note number.
+        putByte(out.instdata, out.instdataSize, pitch - previousPitch - 1);
+        std::size_t end = first;
+        for (; end < notes.size() && notes[end].pitch == pitch; ++end) {
+            require(notes[end].ticks >= 1 && notes[end].ticks <= 255, "a length is 1 to 255 ticks");
+            require(notes[end].ticks <= notes[first].ticks,
+                    "every pitch lists its longest length first");
+            for (std::size_t k = first; k < end; ++k)
+                require(notes[k].ticks != notes[end].ticks, "a rendered note is listed once");
+            putByte(out.instdata, out.instdataSize, notes[end].ticks);
+        }
+        putByte(out.instdata, out.instdataSize, 0);
+        previousPitch = pitch;
+        first = end;
+    }
+    putByte(out.instdata, out.instdataSize, 0xFF);
+}
+
+constexpr void putEvents(Streams& out, const Part& part) {
+    const PartEvents events = flattenPart(part);
+    int previous = 0;
+    for (int i = 0; i < events.count; ++i) {
+        putDelta(out, events.at[i].tick - previous);
+        previous = events.at[i].tick;
+        putByte(out.notesamp, out.notesampSize, events.at[i].note);
+    }
+    putByte(out.notesamp, out.notesampSize, 0xFF);
+}
+
+// The three streams, instrument after instrument; a last 0xFF in instdata ends the song.
+constexpr Streams encodeSong(std::span<const Instrument> instruments) {
+    require(!instruments.empty(), "a song has at least one instrument");
+    Streams out;
+    for (std::size_t i = 0; i < instruments.size(); ++i) {
+        require(!instruments[i].name.empty(), "every instrument has a name");
+        for (std::size_t k = 0; k < i; ++k)
+            require(instruments[k].name != instruments[i].name, "instrument names are unique");
+        putRecord(out, instruments[i].record);
+        putNoteList(out, instruments[i].part.notes);
+        putEvents(out, instruments[i].part);
+    }
+    putByte(out.instdata, out.instdataSize, 0xFF);
     return out;
 }
 

@@ -1,7 +1,8 @@
 // The song, in C minor at about 114 BPM: four ticks to a beat, sixteen to a bar, 64 bars and
-// a final hit on bar 64. Each instrument lists the rendered notes its note list gives (in list
-// order, so a note's position is the index the events name), its bar patterns, and where they
-// play. The grid and arrangement notation is described in song_notation.h.
+// a final hit on bar 64. Each instrument lists its rendered notes (its note list is encoded from
+// them, in that order, so a note's position is the index the events name), its bar patterns,
+// and where they play; its sound and name are in the table at the end. The notation and the
+// rules the build checks are described in song_notation.h.
 //
 // Form (bars); the picture ends at tick 658.6, two ticks into bar 41, with the sound faded out:
 //    0-3   intro: kick alone, closed hats from the second half of bar 2
@@ -323,8 +324,67 @@ inline constexpr Part kKick{kKickNotes, kKickNames, kKickBars,
     " one*6 | one*4 | one*12 | last"};
 // clang-format on
 
+// The instruments' sounds, field by field (song_notation.h's Record gives the units).
+// clang-format off
+// The pluck: a square carrier on a triangle modulator whose depth dies away, 9 layers.
+inline constexpr Record kPluckSound{
+    .waveA = 2, .waveB = 4, .detuneA = 5, .detuneB = 5, .depthRand = 28, .depthBase = 22,
+    .layers = 9, .seed = 13, .sustain = 10, .volume = 28, .pitchA = 0, .pitchB = 0,
+    .pitchDecayA = -69, .pitchDecayB = 0, .depthDecay = -52,
+    .drive = 0, .attack = -34, .decay = -7, .release = 5};
+// The bass: one saturated parabola-on-saw layer that sweeps up six octaves into pitch.
+inline constexpr Record kBassSound{
+    .waveA = 3, .waveB = 1, .detuneA = 5, .detuneB = 5, .depthRand = 0, .depthBase = 12,
+    .layers = 1, .seed = 12, .sustain = 8, .volume = 28, .pitchA = -72, .pitchB = 0,
+    .pitchDecayA = -52, .pitchDecayB = -128, .depthDecay = -20,
+    .drive = 24, .attack = -59, .decay = -27, .release = -64};
+// The pad's three voices: parabola on triangle two octaves up, 16 layers, long release.
+inline constexpr Record kPadSound{
+    .waveA = 3, .waveB = 4, .detuneA = 5, .detuneB = 7, .depthRand = 20, .depthBase = 20,
+    .layers = 16, .seed = 0, .sustain = 15, .volume = 28, .pitchA = 0, .pitchB = 24,
+    .pitchDecayA = 0, .pitchDecayB = 0, .depthDecay = 0,
+    .drive = 1, .attack = -55, .decay = 0, .release = 12};
+// The bell and the arpeggios: saw an octave up sliding slowly down, on a square whose depth
+// dies away.
+inline constexpr Record kBellSound{
+    .waveA = 1, .waveB = 2, .detuneA = 5, .detuneB = 24, .depthRand = 2, .depthBase = 10,
+    .layers = 8, .seed = 5, .sustain = 12, .volume = 28, .pitchA = 12, .pitchB = 0,
+    .pitchDecayA = -6, .pitchDecayB = 0, .depthDecay = -24,
+    .drive = 0, .attack = -32, .decay = 0, .release = 12};
+// The closed hat: sines five octaves up, one-sample attack and release.
+inline constexpr Record kHatSound{
+    .waveA = 0, .waveB = 0, .detuneA = 20, .detuneB = 15, .depthRand = 0, .depthBase = 5,
+    .layers = 12, .seed = 37, .sustain = 1, .volume = 28, .pitchA = 60, .pitchB = 22,
+    .pitchDecayA = 0, .pitchDecayB = 0, .depthDecay = 0,
+    .drive = 20, .attack = -81, .decay = -10, .release = -120};
+// The cymbal: the hat's sound with more drive and a long decay.
+inline constexpr Record kCymbalSound{
+    .waveA = 0, .waveB = 0, .detuneA = 20, .detuneB = 15, .depthRand = 0, .depthBase = 5,
+    .layers = 12, .seed = 37, .sustain = 1, .volume = 28, .pitchA = 60, .pitchB = 22,
+    .pitchDecayA = 0, .pitchDecayB = 0, .depthDecay = 0,
+    .drive = 30, .attack = -81, .decay = 16, .release = -28};
+// The snare: sine on the noise table, 20 layers, hard drive, no sustain.
+inline constexpr Record kSnareSound{
+    .waveA = 0, .waveB = 5, .detuneA = 30, .detuneB = 15, .depthRand = 0, .depthBase = 24,
+    .layers = 20, .seed = 4, .sustain = 0, .volume = 28, .pitchA = 10, .pitchB = 0,
+    .pitchDecayA = -60, .pitchDecayB = 0, .depthDecay = 0,
+    .drive = 55, .attack = -59, .decay = -9, .release = 6};
+// The kick: sine dropping 16 semitones into pitch on a deep parabola, negative sustain.
+inline constexpr Record kKickSound{
+    .waveA = 0, .waveB = 3, .detuneA = 0, .detuneB = 55, .depthRand = 3, .depthBase = 40,
+    .layers = 32, .seed = 64, .sustain = -7, .volume = 28, .pitchA = 16, .pitchB = -91,
+    .pitchDecayA = -58, .pitchDecayB = 0, .depthDecay = -20,
+    .drive = 64, .attack = -120, .decay = -50, .release = 4};
+// clang-format on
+
 // The instruments in stream order.
-inline constexpr Part kSongParts[] = {kPluck, kBass, kPadLow, kPadMid, kPadTop, kBell,
-                                      kArp,   kHat,  kCymbal, kSnare,  kKick};
+inline constexpr Instrument kSongInstruments[] = {
+    {"pluck", kPluckSound, kPluck},    {"bass", kBassSound, kBass},
+    {"pad low", kPadSound, kPadLow},   {"pad mid", kPadSound, kPadMid},
+    {"pad top", kPadSound, kPadTop},   {"bell", kBellSound, kBell},
+    {"arp", kBellSound, kArp},         {"hat", kHatSound, kHat},
+    {"cymbal", kCymbalSound, kCymbal}, {"snare", kSnareSound, kSnare},
+    {"kick", kKickSound, kKick},
+};
 
 } // namespace synth::song

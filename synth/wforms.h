@@ -1,4 +1,4 @@
-// The six wave tables the oscillator reads: sine, saw, square, parabola, triangle, noise, each
+// The wave tables the oscillator reads: sine, saw, square, parabola, triangle, noise, each
 // one period of 65,536 single-precision entries, stored one after another in `wforms`.
 // Built once by buildWaveTables() before any channel renders; only read after that, by both
 // render threads at once.

@@ -1,4 +1,6 @@
-// The compatibility layer's drawing: the fixed function, as the intro has always drawn.
+// The compatibility layer's drawing, all of it fixed function: the time channel as the current
+// colour, the full-screen pass as one glRectf, the glyphs as display lists placed with the
+// modelview matrix, and the readback of the window.
 #include "gl/draw.h"
 
 #include "gl/gl.h"

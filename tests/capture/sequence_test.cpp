@@ -4,6 +4,7 @@
 #include "capture/contact_sheet.h"
 #include "capture/encoder.h"
 #include "capture/sequence.h"
+#include "driver/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ namespace {
 
 TEST(FrameSequence, CountHoldsExactlyTheFramesUpToTheLastValue) {
     const int rates[] = {1, 2, 7, 10, 24, 30, 59, 60, 144, 240};
-    const std::pair<int, int> stretches[] = {{0, 0}, {5, 6}, {600, 900}, {8434, 9000}, {0, 28882}};
+    const std::pair<int, int> stretches[] = {
+        {0, 0}, {5, 6}, {600, 900}, {8434, 9000}, {0, driver::kTimelineEndUnits - 1}};
     for (const int fps : rates) {
         for (const auto& [t0, t1] : stretches) {
             const long n = capture::frameCount(fps, t0, t1);

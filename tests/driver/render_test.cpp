@@ -6,6 +6,7 @@
 #include "driver/frame.h"
 #include "driver/replay.h"
 #include "driver/startup.h"
+#include "driver/timeline.h"
 #include "fluid/fluid.h"
 #include "gl/procs.h"
 #include "gl/program.h"
@@ -131,7 +132,7 @@ TEST_F(DriverGL, EmptyCaptionDrawsNothing) {
 TEST_F(DriverGL, FramesOutsideEveryWindowAreBlack) {
     driver::drawFrame(600); // the title
     EXPECT_GT(inkBox({200, 200, 200}).pixels, 0);
-    for (int t : {0, 1350, 2900, 8400, 16333, 19833, 25333, 28883}) {
+    for (int t : {0, 1350, 2900, 8400, 16333, 19833, 25333, driver::kTimelineEndUnits}) {
         driver::drawFrame(t);
         EXPECT_TRUE(frameIsBlack()) << "t = " << t;
     }

@@ -46,7 +46,7 @@ TEST(Timeline, RowsAndSceneLocalTimes) {
         {25333, {}},
         {25334, {{Scene::Credits, 1}}},
         {28882, {{Scene::Credits, 3549}}},
-        {28883, {}},
+        {driver::kTimelineEndUnits, {}},
         {-5, {}},
         {INT_MAX / 3, {}},
     };
@@ -86,9 +86,10 @@ TEST(Timeline, GlobalWindowsAndTheirSum) {
 }
 
 TEST(Timeline, EndsAtTheLastUnit) {
+    EXPECT_EQ(driver::kTimelineEndUnits, 86649 / 3); // 86.649 s in units of 3 ms
     EXPECT_FALSE(driver::timelineOver(0));
-    EXPECT_FALSE(driver::timelineOver(28882));
-    EXPECT_TRUE(driver::timelineOver(28883));
+    EXPECT_FALSE(driver::timelineOver(driver::kTimelineEndUnits - 1));
+    EXPECT_TRUE(driver::timelineOver(driver::kTimelineEndUnits));
     EXPECT_TRUE(driver::timelineOver(40000));
     EXPECT_FALSE(driver::timelineOver(-1));
 }

@@ -64,7 +64,7 @@ struct StatusCase {
 };
 
 TEST(FluidFramebufferCheck, StopsWithTheFieldAndStatusUnlessComplete) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child opens no GL context
+    GTEST_FLAG_SET(death_test_style, "threadsafe");              // the child opens no GL context
     fluid::requireComplete(GL_FRAMEBUFFER_COMPLETE, "velocity"); // returns
     const StatusCase refusals[] = {
         {GL_FRAMEBUFFER_UNSUPPORTED_EXT, "render into the fluid's velocity field .*0x8CDD"},

@@ -6,6 +6,8 @@
 // [0, 1] rendered and read back, and linear filtering between texels.
 // The chart, lettering and cube drawn this way equal the compatibility path's passes
 // (scene_dump's frames, in the folder TARVAXEN_COMPAT_FRAMES names, which CTest sets).
+#include "es_shaders.h" // every shader of the fluid and the scenes, prelude first
+
 #include <SDL.h>
 
 #include <GLES3/gl3.h>
@@ -16,17 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
-
-extern const char chart_frag_es[];
-extern const char lettering_frag_es[];
-extern const char cube_frag_es[];
-extern const char advection_frag_es[];
-extern const char buoyancy_frag_es[];
-extern const char divergence_frag_es[];
-extern const char pressure_frag_es[];
-extern const char gradient_frag_es[];
-extern const char display_frag_es[];
 
 namespace {
 
@@ -163,16 +156,8 @@ TEST_F(EsContext, HalfFloatFieldsHoldSignedValuesAndFilter) {
 }
 
 TEST_F(EsContext, ThePreludeMakesEveryShaderBuild) {
-    const struct {
-        const char* name;
-        const char* source;
-    } shaders[] = {{"chart", chart_frag_es},       {"lettering", lettering_frag_es},
-                   {"cube", cube_frag_es},         {"advection", advection_frag_es},
-                   {"buoyancy", buoyancy_frag_es}, {"divergence", divergence_frag_es},
-                   {"pressure", pressure_frag_es}, {"gradient", gradient_frag_es},
-                   {"display", display_frag_es}};
-    for (const auto& shader : shaders)
-        EXPECT_EQ(build(shader.source), "") << shader.name;
+    for (const auto& shader : embedded_shaders::kShaders)
+        EXPECT_EQ(build(shader.text), "") << shader.name;
 }
 
 TEST_F(EsContext, AShaderThatBreaksTheLanguageIsRefused) {
@@ -227,11 +212,15 @@ std::vector<unsigned char> readFile(const char* path) {
 }
 
 // The scene pass `name` at localTime against scene_dump's frame of it.
-void expectCompatFrame(const char* name, const char* source, int localTime) {
+void expectCompatFrame(std::string_view name, int localTime) {
+    const char* source = nullptr;
+    for (const auto& shader : embedded_shaders::kShaders)
+        if (shader.name == name) source = shader.text;
+    ASSERT_NE(source, nullptr) << name << " is not among the embedded shaders";
     const char* folder = std::getenv("TARVAXEN_COMPAT_FRAMES");
     if (!folder) GTEST_SKIP() << "TARVAXEN_COMPAT_FRAMES names no folder (ctest sets it)";
-    const std::string path =
-        std::string(folder) + "/compat_" + name + "_" + std::to_string(localTime) + ".rgb";
+    const std::string path = std::string(folder) + "/compat_" + std::string(name) + "_" +
+                             std::to_string(localTime) + ".rgb";
     const std::vector<unsigned char> compat = readFile(path.c_str()),
                                      es = esScene(source, localTime);
     ASSERT_EQ(compat.size(), es.size()) << path;
@@ -249,15 +238,15 @@ void expectCompatFrame(const char* name, const char* source, int localTime) {
 }
 
 TEST_F(EsContext, TheChartEqualsTheCompatibilityPath) {
-    expectCompatFrame("chart", chart_frag_es, 4000);
+    expectCompatFrame("chart", 4000);
 }
 
 TEST_F(EsContext, TheLetteringEqualsTheCompatibilityPath) {
-    expectCompatFrame("lettering", lettering_frag_es, 0);
+    expectCompatFrame("lettering", 0);
 }
 
 TEST_F(EsContext, TheCubeEqualsTheCompatibilityPath) {
-    expectCompatFrame("cube", cube_frag_es, 1500);
+    expectCompatFrame("cube", 1500);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ class FloatTarget {
         glBindTexture(GL_TEXTURE_2D, 0);
         gl::GenFramebuffersEXT(1, &framebuffer_);
         gl::BindFramebufferEXT(GL_FRAMEBUFFER, framebuffer_);
-        gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                    texture_, 0);
+        gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_,
+                                    0);
     }
     ~FloatTarget() {
         gl::BindFramebufferEXT(GL_FRAMEBUFFER, platform::screenFramebuffer());

@@ -3,6 +3,7 @@
 #include "synth/channel.h"
 #include "synth/envelope.h"
 #include "synth/master.h"
+#include "synth/song_score.h"
 #include "synth/songdata.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
@@ -85,8 +86,9 @@ TEST_F(ChannelRender, ObserverCanStopTheRenderBeforeAnythingIsWritten) {
 // Every rendered note of the song's instruments, one event each: its length is ceil(N / 4) of
 // its envelope span and its first sample is exactly 0.
 TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
-    std::vector<unsigned char> notepos(11, 0), notesamp;
-    for (int i = 0; i < 11; ++i)
+    const std::size_t instruments = std::size(song::kSongInstruments);
+    std::vector<unsigned char> notepos(instruments, 0), notesamp;
+    for (std::size_t i = 0; i < instruments; ++i)
         notesamp.insert(notesamp.end(), {0, 0xFF});
     struct Seen {
         std::size_t instdataPos = 0;
@@ -110,7 +112,7 @@ TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
     std::vector<std::int16_t> out(2);
     renderChannel(ws, 0, {instdata.data(), notepos.data(), notesamp.data()}, out.data(), 1, check,
                   &seen);
-    ASSERT_EQ(seen.storeSizes.size(), 11u);
+    ASSERT_EQ(seen.storeSizes.size(), instruments);
     EXPECT_EQ(seen.storeSizes[4], 1331585u);
 }
 

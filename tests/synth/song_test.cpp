@@ -1,7 +1,8 @@
 // The song's events as the renderer reads them: per instrument the event count, first and last
 // tick and the rendered notes played; the stream sizes and their byte-level landmarks; the
-// latest sample any note reaches; and the score's note names against the instruments' note
-// lists. Also the compile-time notation on small hand-made parts.
+// latest sample any note reaches; and the score's rendered notes against the note lists the
+// renderer reads. Also the compile-time notation on small hand-made instruments: records and
+// palettes as bytes, grids and arrangements as events.
 #include "synth/envelope.h"
 #include "synth/song_score.h"
 #include "synth/songdata.h"
@@ -12,12 +13,15 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace synth {
 namespace {
 
-constexpr int kInstruments = 11;
+constexpr std::size_t kInstruments = std::size(song::kSongInstruments);
 
 struct DecodedEvent {
     std::uint32_t tick;
@@ -68,8 +72,15 @@ const DecodedSong& song() {
     return decoded;
 }
 
+// The decoded instrument the score names `name`.
+const DecodedInstrument& instrumentNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kInstruments && i < song().instruments.size(); ++i)
+        if (song::kSongInstruments[i].name == name) return song().instruments[i];
+    throw std::invalid_argument("the score has no instrument " + std::string(name));
+}
+
 TEST(SongEvents, StreamsAreConsumedExactlyWithOneEndBytePerInstrument) {
-    ASSERT_EQ(song().instruments.size(), std::size_t{kInstruments});
+    ASSERT_EQ(song().instruments.size(), kInstruments);
     EXPECT_EQ(song().instdataUsed, instdata.size());
     EXPECT_EQ(song().noteposUsed, notepos.size());
     EXPECT_EQ(song().notesampUsed, notesamp.size());
@@ -79,17 +90,21 @@ TEST(SongEvents, StreamsAreConsumedExactlyWithOneEndBytePerInstrument) {
 
 TEST(SongEvents, EachInstrumentMatchesTheSummary) {
     struct Row {
+        std::string_view name;
         std::size_t events;
         std::uint32_t first, last;
         std::size_t notesPlayed;
     };
-    constexpr Row kSummary[kInstruments] = {
-        {61, 512, 1024, 7}, {137, 64, 1030, 4}, {86, 192, 816, 16},   {37, 252, 816, 13},
-        {22, 256, 508, 15}, {24, 576, 1024, 8}, {159, 640, 1024, 21}, {375, 34, 954, 2},
-        {35, 384, 1024, 3}, {125, 68, 1024, 1}, {257, 0, 1024, 2}};
-    ASSERT_EQ(song().instruments.size(), std::size_t{kInstruments});
-    for (int i = 0; i < kInstruments; ++i) {
+    constexpr Row kSummary[] = {
+        {"pluck", 61, 512, 1024, 7},   {"bass", 137, 64, 1030, 4},    {"pad low", 86, 192, 816, 16},
+        {"pad mid", 37, 252, 816, 13}, {"pad top", 22, 256, 508, 15}, {"bell", 24, 576, 1024, 8},
+        {"arp", 159, 640, 1024, 21},   {"hat", 375, 34, 954, 2},      {"cymbal", 35, 384, 1024, 3},
+        {"snare", 125, 68, 1024, 1},   {"kick", 257, 0, 1024, 2}};
+    ASSERT_EQ(song().instruments.size(), kInstruments);
+    ASSERT_EQ(std::size(kSummary), kInstruments) << "one row per instrument of the score";
+    for (std::size_t i = 0; i < kInstruments; ++i) {
         SCOPED_TRACE("instrument " + std::to_string(i));
+        EXPECT_EQ(kSummary[i].name, song::kSongInstruments[i].name);
         const DecodedInstrument& ins = song().instruments[i];
         std::set<int> played;
         for (const DecodedEvent& e : ins.events) {
@@ -104,26 +119,27 @@ TEST(SongEvents, EachInstrumentMatchesTheSummary) {
 }
 
 TEST(SongEvents, TellingRowsAppearAsBytesAndEvents) {
-    const auto& ins = song().instruments;
-    ASSERT_EQ(ins.size(), std::size_t{kInstruments});
-
     // The lead's first delta is two bytes even though its low byte is 0; 136 takes two as well.
-    const std::vector<unsigned char> leadStart(notepos.begin(), notepos.begin() + 6);
+    const DecodedInstrument& lead = instrumentNamed("pluck");
+    const std::vector<unsigned char> leadStart(notepos.begin() + lead.noteposStart,
+                                               notepos.begin() + lead.noteposStart + 6);
     EXPECT_EQ(leadStart, (std::vector<unsigned char>{0xFD, 0x00, 3, 3, 3, 23}));
-    const unsigned char* leadEnd = notepos.data() + ins[0].noteposEnd;
+    const unsigned char* leadEnd = notepos.data() + lead.noteposEnd;
     const unsigned char kDelta136[] = {0xFF, 0x88};
-    EXPECT_NE(std::search(notepos.data() + 2, leadEnd, kDelta136, kDelta136 + 2), leadEnd);
+    EXPECT_NE(
+        std::search(notepos.data() + lead.noteposStart + 2, leadEnd, kDelta136, kDelta136 + 2),
+        leadEnd);
 
     // The kick: tick 0 on rendered note 0, then every beat, the last on rendered note 1.
-    const auto& kick = ins[10].events;
-    EXPECT_EQ(notepos[ins[10].noteposStart], 0);
+    const auto& kick = instrumentNamed("kick").events;
+    EXPECT_EQ(notepos[instrumentNamed("kick").noteposStart], 0);
     EXPECT_EQ(kick.front().note, 0);
     EXPECT_EQ(kick.back().note, 1);
     for (std::size_t k = 1; k < kick.size(); ++k)
         EXPECT_EQ(kick[k].tick - kick[k - 1].tick, 4u);
 
     // The hats: every 2 ticks from 34 on for their first bars, and only ever on the eighths.
-    const auto& hats = ins[7].events;
+    const auto& hats = instrumentNamed("hat").events;
     ASSERT_GT(hats.size(), 64u);
     for (std::size_t k = 1; k <= 64; ++k)
         EXPECT_EQ(hats[k].tick - hats[k - 1].tick, 2u);
@@ -188,14 +204,14 @@ TEST(SongEvents, NoPitchedNotesHoldASemitoneNorOneTimbreAUnisonLongerThanTwoTick
         }
 }
 
-// The score names notes by pitch and length; those must be the instrument's own rendered notes,
-// in the same order, or every event would play the wrong sound.
+// The score names notes by pitch and length; the note list the renderer reads, encoded from the
+// same palette, must give them back in the same order, or every event would play the wrong sound.
 TEST(SongEvents, ScoreNotesAreTheInstrumentsRenderedNotes) {
-    ASSERT_EQ(song().instruments.size(), std::size(song::kSongParts));
-    for (std::size_t i = 0; i < std::size(song::kSongParts); ++i) {
-        SCOPED_TRACE("instrument " + std::to_string(i));
+    ASSERT_EQ(song().instruments.size(), kInstruments);
+    for (std::size_t i = 0; i < kInstruments; ++i) {
+        SCOPED_TRACE(song::kSongInstruments[i].name);
         const NoteList& list = song().instruments[i].notes;
-        const auto& named = song::kSongParts[i].notes;
+        const auto& named = song::kSongInstruments[i].part.notes;
         ASSERT_EQ(named.size(), static_cast<std::size_t>(list.renderedNoteCount));
         for (int p = 0; p < list.pitchCount; ++p) {
             const Pitch& pitch = list.pitches[p];
@@ -213,6 +229,72 @@ constexpr song::Pattern kTestBars[] = {
     {"a", "C4:4 . . . x . . . Eb4:4+C4:4 . . . . . . . |"},
     {"b", ". . . . . . . . . . . . . . . x | x . . . . . . . . . . . . . . . |"},
 };
+
+// Every field a different value, so one written to another field's byte shows.
+// clang-format off
+constexpr song::Record kTestRecord{
+    .waveA = 3, .waveB = 5, .detuneA = -5, .detuneB = 7, .depthRand = -9, .depthBase = 11,
+    .layers = 13, .seed = 17, .sustain = -19, .volume = 23, .pitchA = -29, .pitchB = 31,
+    .pitchDecayA = -37, .pitchDecayB = 41, .depthDecay = -43,
+    .drive = 47, .attack = -53, .decay = 59, .release = -61};
+// clang-format on
+constexpr song::Pattern kOneBar[] = {{"p", "x . . . . . . . . . . . . . . . |"}};
+
+song::Streams encodeOne(std::span<const song::RenderedNote> notes) {
+    const song::Instrument instruments[] = {
+        {"test", kTestRecord, {notes, kTestNames, kOneBar, "p"}}};
+    return song::encodeSong(instruments);
+}
+
+// Each named field reaches the decoded field of its name, scaled by the factor the format gives
+// that field: an exact integer, a power of two, a twelfth for semitones, cubes of 2^-10 steps.
+TEST(SongNotation, RecordFieldsDecodeUnderTheirNames) {
+    const Instrument ins = decodeRecord(encodeOne(kTestNotes).instdata.data());
+    const auto cubed = [](long byte) { return static_cast<float>(byte * byte * byte * 0x1p-30); };
+    const double twelfth = 0.0833333358168602; // the single-precision factor, as a double
+    EXPECT_EQ(ins.waveA, 3 * 65536);
+    EXPECT_EQ(ins.waveB, 5 * 65536);
+    EXPECT_EQ(ins.detuneA, -5 * 0x1p-10f);
+    EXPECT_EQ(ins.detuneB, 7 * 0x1p-10f);
+    EXPECT_EQ(ins.depthRand, -9 / 8.0f);
+    EXPECT_EQ(ins.depthBase, 11 * 4096.0f);
+    EXPECT_EQ(ins.layers, 13);
+    EXPECT_EQ(ins.seed, 17 * 16307);
+    EXPECT_EQ(ins.sustain, -19 / 32.0f);
+    EXPECT_EQ(ins.volume, 23 * 0x1p-16f);
+    EXPECT_EQ(ins.pitchA, static_cast<float>(-29 * twelfth));
+    EXPECT_EQ(ins.pitchB, static_cast<float>(31 * twelfth));
+    EXPECT_EQ(ins.pitchDecayA, cubed(-37));
+    EXPECT_EQ(ins.pitchDecayB, cubed(41));
+    EXPECT_EQ(ins.depthDecay, cubed(-43));
+    EXPECT_EQ(ins.drive, 47 / 8.0f);
+    EXPECT_EQ(ins.attack, -53 / 8.0f);
+    EXPECT_EQ(ins.decay, 59 / 8.0f);
+    EXPECT_EQ(ins.release, -61 / 8.0f);
+}
+
+// A palette becomes the note list byte by byte: the first pitch's note byte, then each pitch's
+// step (semitones above the last, less one), every pitch's lengths and a 0, and 0xFF; a last
+// 0xFF ends the song.
+TEST(SongNotation, PalettesBecomeNoteLists) {
+    struct Case {
+        std::vector<song::RenderedNote> notes;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {{{48, 3}, {48, 2}, {50, 3}, {53, 2}, {60, 4}, {62, 4}, {63, 4}},
+         {48, 3, 2, 0, 1, 3, 0, 2, 2, 0, 6, 4, 0, 1, 4, 0, 0, 4, 0, 0xFF, 0xFF}},
+        {{{60, 16}, {60, 4}, {60, 2}}, {60, 16, 4, 2, 0, 0xFF, 0xFF}},
+        {{{0, 255}, {1, 1}, {127, 7}}, {0, 255, 0, 0, 1, 0, 125, 7, 0, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first pitch " << c.notes.front().pitch);
+        const song::Streams streams = encodeOne(c.notes);
+        EXPECT_EQ(std::vector<unsigned char>(streams.instdata.begin() + kRecordBytes,
+                                             streams.instdata.begin() + streams.instdataSize),
+                  c.bytes);
+    }
+}
 
 TEST(SongNotation, GridsAndArrangementBecomeEventsInTimeOrder) {
     const song::Part part{kTestNotes, kTestNames, kTestBars, "- a | b*2"};
@@ -241,8 +323,9 @@ TEST(SongNotation, DeltasTakeTwoBytesFrom128On) {
         const std::string grid = std::string(static_cast<std::size_t>(c.tick), '.') + " x" +
                                  std::string(static_cast<std::size_t>(15 - c.tick % 16), '.');
         const song::Pattern bars[] = {{"p", grid}};
-        const song::Part parts[] = {{kTestNotes, kTestNames, bars, "p"}};
-        const song::Streams streams = song::encodeSong(parts);
+        const song::Instrument instruments[] = {
+            {"test", kTestRecord, {kTestNotes, kTestNames, bars, "p"}}};
+        const song::Streams streams = song::encodeSong(instruments);
         EXPECT_EQ(std::vector<unsigned char>(streams.notepos.begin(),
                                              streams.notepos.begin() + streams.noteposSize),
                   c.bytes);

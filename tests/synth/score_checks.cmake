@@ -1,0 +1,32 @@
+# Script mode: compiles SOURCE (score_checks.cpp) once per case with the C++ compiler CXX and the
+# include root ROOT. Case 0 must compile; every other case must fail with its "refused:" message
+# in the compiler's output. Prints each case that went otherwise and fails if there is one.
+file(STRINGS ${SOURCE} lines REGEX "^#(el)?if CASE == [0-9]+")
+set(failures 0)
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "CASE == ([0-9]+)" _ "${line}")
+  set(case ${CMAKE_MATCH_1})
+  set(message "")
+  if(line MATCHES "// refused: (.*)$")
+    set(message "${CMAKE_MATCH_1}")
+  endif()
+  execute_process(
+    COMMAND ${CXX} -std=c++20 -fsyntax-only -I${ROOT} -DCASE=${case} ${SOURCE}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(FIND "${output}" "${message}" found)
+  if(message STREQUAL "" AND NOT status EQUAL 0)
+    message("case ${case}: the sound score did not compile:\n${output}")
+    math(EXPR failures "${failures} + 1")
+  elseif(NOT message STREQUAL "" AND (status EQUAL 0 OR found EQUAL -1))
+    message("case ${case}: not refused with \"${message}\" (status ${status}):\n${output}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+list(LENGTH lines cases)
+if(cases LESS 2)
+  message(FATAL_ERROR "no cases found in ${SOURCE}")
+endif()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} of ${cases} score cases went wrong")
+endif()
+message("the sound score compiled; every other case was refused with its message")
