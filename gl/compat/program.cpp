@@ -42,8 +42,8 @@ unsigned buildProgram(const char* name, const char* source) {
     if (!linked(program)) {
         static char log[8192], line[sizeof log + 64];
         copyLog(program, log, sizeof log);
-        platform::report(platform::joinText(
-            line, {"the ", name, " shader failed to build:\n", log}));
+        platform::report(
+            platform::joinText(line, {"the ", name, " shader failed to build:\n", log}));
     }
     return program;
 }
