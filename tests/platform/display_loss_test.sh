@@ -10,6 +10,9 @@ capture=$(realpath "$2")
 for tool in Xvfb xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
+# The intro draws on this test's X server, whatever driver the test runs under (ctest sets
+# the offscreen one, which the intro refuses).
+export SDL_VIDEODRIVER=x11
 work=$(mktemp -d)
 xvfb=
 cleanup() {
