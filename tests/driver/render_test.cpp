@@ -212,8 +212,8 @@ TEST_F(DriverGL, RebuildMakesEveryObjectAnewAndBringsARunningFluidBack) {
         for (int k = 0; k < steps; ++k)
             fluid::step();
     };
-    runSteps(3);
-    driver::drawFrame(3000); // the fourth step, shown
+    runSteps(2);
+    driver::drawFrame(3000); // the third step, shown
     const std::vector<std::uint8_t> shownOn = testgl::readRGB();
 
     const driver::GlobalWindow fluidWindow = driver::globalWindow(driver::Scene::Fluid);
@@ -223,7 +223,7 @@ TEST_F(DriverGL, RebuildMakesEveryObjectAnewAndBringsARunningFluidBack) {
         std::uint32_t stepsRunAgain;
     };
     for (const Case c : {Case{-1, 1, 0}, Case{fluidWindow.first - 1, 1, 0},
-                         Case{fluidWindow.first, 3, 3}, Case{fluidWindow.last + 1, 1, 0}}) {
+                         Case{fluidWindow.first, 2, 2}, Case{fluidWindow.last + 1, 1, 0}}) {
         SCOPED_TRACE(c.t);
         runSteps(c.stepsTaken);
         const fluid::State before = fluid::state();
