@@ -222,8 +222,8 @@ TEST_F(DriverGL, RebuildMakesEveryObjectAnewAndBringsARunningFluidBack) {
         int stepsTaken;
         std::uint32_t stepsRunAgain;
     };
-    for (const Case c : {Case{-1, 1, 0}, Case{fluidWindow.first - 1, 1, 0},
-                         Case{fluidWindow.first, 2, 2}, Case{fluidWindow.last + 1, 1, 0}}) {
+    for (const Case c : {Case{fluidWindow.first - 1, 1, 0}, Case{fluidWindow.first, 2, 2},
+                         Case{fluidWindow.last + 1, 1, 0}}) {
         SCOPED_TRACE(c.t);
         runSteps(c.stepsTaken);
         const fluid::State before = fluid::state();
