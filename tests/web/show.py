@@ -19,8 +19,11 @@ import urllib.parse
 import urllib.request
 
 
+name = "page_show"  # what messages start with; a script that imports this one sets its own
+
+
 def fail(text):
-    print("page_show: FAIL: " + text, file=sys.stderr)
+    print(name + ": FAIL: " + text, file=sys.stderr)
     sys.exit(1)
 
 
@@ -110,18 +113,25 @@ class DevTools:
         said = self.evaluate("said.join('; ')", throws_fail=False)
         fail(f"{what} not within {limit} s; the page said: {said}")
 
-    def click(self, element_id):
+    def click(self, element_id, clicks=1):
         x, y = self.evaluate(f"""(() => {{
             const r = document.getElementById("{element_id}").getBoundingClientRect();
             return [r.left + r.width / 2, r.top + r.height / 2]; }})()""")
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                      clickCount=1)
+        for count in range(1, clicks + 1):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                          clickCount=count)
+
+    def double_click(self, element_id):
+        self.click(element_id, 2)
+
+    def press_key(self, key, code, key_code):
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
 
     def press_escape(self):
-        for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
-                      windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+        self.press_key("Escape", "Escape", 27)
 
 
 # The share of the canvas, seen at 192x108, that is not black.
@@ -139,15 +149,26 @@ VISIBLE = '!document.getElementById("{}").hidden'
 PLAYING = "Module.songSource != null"
 
 
-def main():
-    if len(sys.argv) < 6 or sys.argv[4] != "--":
-        sys.exit(__doc__)
-    url, profile, limit = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    browser = subprocess.Popen(sys.argv[5:] + ["--remote-debugging-port=0",
-                                               f"--user-data-dir={profile}", url],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        port_file = os.path.join(profile, "DevToolsActivePort")
+class Browser:
+    """Chromium (COMMAND, headless) on URL with the fresh profile PROFILE, its page reached through
+    DevTools: `with Browser(...) as page:`; the browser ends with the block."""
+
+    def __init__(self, command, url, profile, limit):
+        self.command, self.url, self.profile, self.limit = command, url, profile, limit
+
+    def __enter__(self):
+        self.browser = subprocess.Popen(self.command + ["--remote-debugging-port=0",
+                                                        f"--user-data-dir={self.profile}",
+                                                        self.url],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            return self._connect()
+        except BaseException:
+            self.__exit__()
+            raise
+
+    def _connect(self):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
         end = time.monotonic() + 30
         while not os.path.exists(port_file) and time.monotonic() < end:
             time.sleep(0.1)
@@ -162,8 +183,21 @@ def main():
             time.sleep(0.1)
         if not pages:
             fail("no page in Chromium")
-        page = DevTools(pages[0]["webSocketDebuggerUrl"], limit)
+        return DevTools(pages[0]["webSocketDebuggerUrl"], self.limit)
 
+    def __exit__(self, *_):
+        self.browser.terminate()
+        try:
+            self.browser.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.browser.kill()
+
+
+def main():
+    if len(sys.argv) < 6 or sys.argv[4] != "--":
+        sys.exit(__doc__)
+    url, profile, limit = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    with Browser(sys.argv[5:], url, profile, limit) as page:
         page.wait_for(VISIBLE.format("start"), limit, "the start button")
         page.click("start")
         page.wait_for(PLAYING, limit, "the song playing after the start click")
@@ -203,12 +237,6 @@ def main():
         if any(line.startswith("error") for line in said):
             fail("the page reported an error")
         print("page_show: start, song, Esc, replay and the end as a person sees them")
-    finally:
-        browser.terminate()
-        try:
-            browser.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            browser.kill()
 
 
 if __name__ == "__main__":
