@@ -12,10 +12,6 @@
 
 namespace capture {
 
-long songFrameAt(int t) {
-    return (static_cast<long>(t) * 1323 + 5) / 10;
-}
-
 SongStretch songStretch(int fps, int t0, long frames) {
     const long first = songFrameAt(t0);
     const long filmLength = (frames * kSongRate + fps / 2) / fps;

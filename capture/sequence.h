@@ -5,6 +5,7 @@
 #pragma once
 
 #include "driver/replay.h"
+#include "driver/timeline.h"
 
 namespace capture {
 
@@ -15,14 +16,11 @@ inline constexpr int kScreenHeight = 1080;
 inline constexpr long kSongRate = 44100; // song frames per second
 
 // Frame times and counts, and the length of the fluid's replay, are the driver's (shared with
-// the page's stills).
+// the page's stills), and so is the song frame at a timeline value (shared with the page's song).
 using driver::fluidReplayFrames;
 using driver::frameCount;
 using driver::frameTime;
-
-// The song frame at timeline value t: 132.3 frames per 3 ms unit, rounded to the nearest frame,
-// halves up (t >= 0).
-long songFrameAt(int t);
+using driver::songFrameAt;
 
 // The stretch of song under a film of `frames` frames at fps starting at t0: from the song frame
 // at t0 for as long as the film runs, but never past the end of the timeline.

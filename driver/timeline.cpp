@@ -39,4 +39,8 @@ bool timelineOver(int t) {
     return t >= 0;
 }
 
+long songFrameAt(int t) {
+    return (static_cast<long>(t) * 1323 + 5) / 10;
+}
+
 } // namespace driver

@@ -47,4 +47,8 @@ int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs);
 // True once the frame at t is the last: the value left after every row's step is not negative.
 bool timelineOver(int t);
 
+// The song frame at timeline value t: 132.3 frames of 44,100 Hz per 3 ms unit, rounded to the
+// nearest frame, halves up (t >= 0). The picture ends at songFrameAt(kTimelineEndUnits).
+long songFrameAt(int t);
+
 } // namespace driver
