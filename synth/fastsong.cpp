@@ -23,9 +23,10 @@ constexpr int kMaxInstruments = kFastMaxInstruments;
 constexpr int kMaxWorkers = 64;
 constexpr std::size_t kStoreCapacity = kFastStoreSamples;
 constexpr std::size_t kMixBlockFrames = 16384;
-// The rendered notes' share of a render's work, the rest being the mix and the conversion (about
-// so in the WebAssembly build, whose page shows the progress; it shapes only the bar).
-constexpr double kNotesShare = 0.6;
+// The rendered notes' share of a render's time, the rest being the mix and the conversion (about
+// so for one channel in the WebAssembly build, whose page shows the progress; it shapes only the
+// bar).
+constexpr double kNotesShare = 0.9;
 
 struct InstrumentPlan {
     Instrument instrument;
