@@ -13,7 +13,7 @@
 namespace synth {
 
 // Told the share of a render done so far (rising, 1 at the end) on the calling thread, each time
-// it finishes a piece of the work; for a progress bar.
+// it finishes a piece of the work; for a progress bar. A song left to the reference is not told.
 using RenderProgress = void (*)(double share, void* context);
 
 struct RenderOptions {
