@@ -63,11 +63,16 @@ def open_browser(profile):
                                            "about:blank"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     port_file = os.path.join(profile, "DevToolsActivePort")
-    end = time.monotonic() + 30
-    while not os.path.exists(port_file) and time.monotonic() < end:
+    end = time.monotonic() + 60
+    port = None
+    while port is None and time.monotonic() < end:
         time.sleep(0.1)
-    with open(port_file) as f:
-        port = int(f.readline())
+        if os.path.exists(port_file):
+            with open(port_file) as f:
+                line = f.readline().strip()
+            port = int(line) if line.isdigit() else None
+    if port is None:
+        sys.exit("page_start: Chromium did not open its DevTools port")
     pages = []
     while not pages and time.monotonic() < end:
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
@@ -77,7 +82,7 @@ def open_browser(profile):
 
 
 def one_run(site, workdir):
-    server, port = serve(site, workdir)
+    server, port = serve(site, tempfile.mkdtemp(dir=workdir))
     profile = tempfile.mkdtemp(dir=workdir)
     browser, page = open_browser(profile)
     try:
@@ -110,7 +115,7 @@ def main():
     args = parser.parse_args()
     sites = [s.split("=", 1) for s in args.sites]
     results = {name: [] for name, _ in sites}
-    with tempfile.TemporaryDirectory() as workdir:
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as workdir:
         for run in range(args.runs):
             for name, site in sites:
                 r = one_run(site, workdir)
