@@ -10,7 +10,7 @@
 //     over its last fadeSeconds, so the sound ends at the picture's end without a click; it
 //     returns the voice. stop(voice) fades the voice out over fadeSeconds from now and stops it.
 // Nothing here blocks the page: the render runs in the workers, which hand back the show's
-// floats ready made, and the buffer is filled with two copies.
+// floats ready made, and the buffer is filled a piece at a time.
 "use strict";
 
 const tarvaxenSong = {
@@ -34,17 +34,28 @@ const tarvaxenSong = {
             };
             worker.postMessage({channel, whole});
         }));
-        const rendered = Promise.all(channels).then(([left, right]) => {
+        const rendered = Promise.all(channels).then(async ([left, right]) => {
             const buffer = new AudioBuffer({numberOfChannels: 2, length: left.floats.length,
                                             sampleRate: tarvaxenSong.rate});
-            buffer.copyToChannel(left.floats, 0);
-            buffer.copyToChannel(right.floats, 1);
+            await tarvaxenSong.fill(buffer, [left.floats, right.floats]);
             return {buffer, samples: whole ? [left.samples, right.samples] : null,
                     ms: performance.now() - begin};
         });
         const end = () => workers.forEach((worker) => worker.terminate());
         rendered.then(end, end);
         return rendered;
+    },
+
+    // Copies the channels into the buffer a million frames at a time, each copy a task of its
+    // own, so that the page answers between them.
+    async fill(buffer, channels) {
+        const step = 1 << 20;
+        for (let c = 0; c < channels.length; ++c) {
+            for (let first = 0; first < buffer.length; first += step) {
+                buffer.copyToChannel(channels[c].subarray(first, first + step), c, first);
+                await new Promise((next) => setTimeout(next, 0));
+            }
+        }
     },
 
     play(context, buffer) {
