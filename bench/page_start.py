@@ -14,6 +14,7 @@ import argparse
 import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -61,7 +62,8 @@ def serve(site, workdir):
 def open_browser(profile):
     browser = subprocess.Popen(CHROMIUM + ["--remote-debugging-port=0", f"--user-data-dir={profile}",
                                            "about:blank"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
     port_file = os.path.join(profile, "DevToolsActivePort")
     end = time.monotonic() + 60
     port = None
@@ -101,7 +103,8 @@ def one_run(site, workdir):
         return {"ready": ready, "first": first - click, "longest": max(after, default=0),
                 "during": max(during, default=0)}
     finally:
-        browser.terminate()
+        # The chromium command is a script that starts the browser: end the whole group.
+        os.killpg(browser.pid, signal.SIGTERM)
         browser.wait(timeout=10)
         server.terminate()
         server.wait(timeout=10)
