@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The page's show as a person sees it, in headless Chromium driven through its DevTools
 protocol (a WebSocket on 127.0.0.1; the client here needs nothing beyond the standard library):
-the start button is clicked with the mouse, the song renders and plays on a running
+the start screen shows the build's version in its corner, the start button is clicked with the
+mouse, the song renders and plays on a running
 AudioContext whose clock advances with the wall clock, the canvas shows captions, Esc (a real key press) stops the
 song and shows the replay button, and the replay plays again until the timeline's end, which
 stops it and offers the replay once more.
 Prints what it measured (the song's render time in the page). Exit status 0 pass, 1 fail.
-Usage: show.py URL PROFILE_DIR LIMIT_SECONDS -- CHROMIUM [FLAG...]"""
+Usage: show.py URL PROFILE_DIR LIMIT_SECONDS VERSION -- CHROMIUM [FLAG...]"""
 import base64
 import json
 import os
@@ -194,11 +195,15 @@ class Browser:
 
 
 def main():
-    if len(sys.argv) < 6 or sys.argv[4] != "--":
+    if len(sys.argv) < 7 or sys.argv[5] != "--":
         sys.exit(__doc__)
-    url, profile, limit = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    with Browser(sys.argv[5:], url, profile, limit) as page:
+    url, profile, limit, version = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+    with Browser(sys.argv[6:], url, profile, limit) as page:
         page.wait_for(VISIBLE.format("start"), limit, "the start button")
+        corner = page.evaluate(f'{VISIBLE.format("version")} && '
+                               'document.getElementById("version").textContent')
+        if corner != f"Tarvaxen {version}":
+            fail(f"the start screen's corner shows {corner!r}, not the version {version}")
         page.click("start")
         page.wait_for(PLAYING, limit, "the song playing after the start click")
         state = page.evaluate("Module.audioContext.state")
@@ -222,14 +227,16 @@ def main():
         page.wait_for(f"!{VISIBLE.format('replay')} && {PLAYING}", limit,
                       "the song playing again after the replay click")
         # Left alone, the replay ends with the timeline, on the song's clock: not before the
-        # song has played the timeline's 28,883 units of 3 ms.
+        # song has played the timeline's units of 3 ms, as many as the program has.
+        end_units = page.evaluate("Module._tarvaxen_timeline_end()")
         replay_start = page.evaluate("Module.audioContext.currentTime")
         page.wait_for(f"{VISIBLE.format('replay')} && !({PLAYING})", limit + 90,
                       "the replay button after the timeline's end")
         played = page.evaluate("Module.audioContext.currentTime") - replay_start
         print(f"page_show: the replay ended after {played:.2f} s of the song")
-        if played < 28883 * 3 / 1000:
-            fail(f"the replay ended after {played:.2f} s, before the timeline's 86.65 s")
+        if played < end_units * 3 / 1000:
+            fail(f"the replay ended after {played:.2f} s, before the timeline's "
+                 f"{end_units * 3 / 1000} s")
         said = page.evaluate("said")
         print("page_show: the page said:")
         for line in said:
