@@ -16,7 +16,7 @@ inline constexpr int kScreenHeight = 1080;
 inline constexpr long kSongRate = 44100; // song frames per second
 
 // Frame times and counts, and the length of the fluid's replay, are the driver's (shared with
-// the page's stills).
+// the page's stills), and so is the song frame at a timeline value (shared with the page's song).
 using driver::fluidReplayFrames;
 using driver::frameCount;
 using driver::frameTime;

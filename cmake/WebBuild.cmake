@@ -1,6 +1,7 @@
 # Flags of the browser build (preset web), for every target of that build. No threads: shared
-# memory would need a cross-origin-isolated page, so the song renders on the calling thread
-# (platform/web/thread.cpp) and the fast render's pool finds one hardware thread.
+# memory would need a cross-origin-isolated page, so a program renders the song on its calling
+# thread (platform/web/thread.cpp) and the fast render's pool finds one hardware thread; the page
+# renders its two channels in two Web Workers, a program each (web/).
 # The song's buffers are static (MusBuf and the fast render's note stores, about 100 MB), and so
 # are the page's other tables (about 270 MB in all), so the memory starts large enough and never
 # grows; the stack holds the render's per-thread blocks.

@@ -35,6 +35,16 @@ void startGraphics() {
     glFinish();
 }
 
+std::uint32_t rebuildGraphics(int t) {
+    const GlobalWindow window = globalWindow(Scene::Fluid);
+    const bool fluidRunning = t >= window.first && t <= window.last;
+    const std::uint32_t steps = fluidRunning ? fluid::state().counters.frameCounter : 0;
+    startGraphics();
+    for (std::uint32_t k = 0; k < steps; ++k)
+        fluid::step();
+    return steps;
+}
+
 bool showFrame(std::uint32_t clockStartMs) {
     const int t = timelineValue(platform::milliseconds(), clockStartMs);
     drawFrame(t);

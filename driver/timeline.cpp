@@ -33,10 +33,6 @@ int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs) {
     return static_cast<std::int32_t>(nowMs - clockStartMs) / kTimelineUnitMs;
 }
 
-long songFrameAt(int t) {
-    return (static_cast<long>(t) * 1323 + 5) / 10;
-}
-
 bool timelineOver(int t) {
     for (const SceneWindow& row : kSceneWindows)
         t -= row.step;

@@ -9,10 +9,17 @@ namespace driver {
 
 inline constexpr int kTimelineEndUnits = 28883; // the sum of the rows' steps
 inline constexpr int kTimelineUnitMs = 3;
-// The song frames the show plays, at 44,100 Hz: up to the end of the timeline, the frame it
-// falls in included (3,821,221). The players fade the last of them to silence (end_fade.h).
-inline constexpr std::uint32_t kShowFrames = static_cast<std::uint32_t>(
-    (std::uint64_t{kTimelineEndUnits} * kTimelineUnitMs * 44100 + 999) / 1000);
+
+// The song frame (44,100 a second) at timeline value t >= 0: 132.3 frames per 3 ms unit, rounded
+// to the nearest frame, halves up. Where a still's or a film's sound starts.
+constexpr long songFrameAt(int t) {
+    return (static_cast<long>(t) * 1323 + 5) / 10;
+}
+
+// The song frames the show plays: up to the picture's end (3,821,221). The players fade the last
+// of them to silence (end_fade.h).
+inline constexpr std::uint32_t kShowFrames =
+    static_cast<std::uint32_t>(songFrameAt(kTimelineEndUnits));
 
 enum class Scene { Title, Subtitle, Fluid, Chart, FirstTextBlock, SecondTextBlock, Cube, Credits };
 
@@ -47,10 +54,6 @@ GlobalWindow globalWindow(Scene scene);
 
 // The timeline value of a frame: elapsed milliseconds, wrapping modulo 2^32, in 3 ms units.
 int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs);
-
-// The song frame (44,100 a second) at timeline value t >= 0: 132.3 frames per 3 ms unit, rounded
-// to the nearest frame, halves up. Where a still's or a film's sound starts.
-long songFrameAt(int t);
 
 // True once the frame at t is the last: the value left after every row's step is not negative.
 bool timelineOver(int t);

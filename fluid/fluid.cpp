@@ -112,6 +112,7 @@ const State& state() {
 }
 
 void init() {
+    theState.counters = {};
     createFields(theState);
     checkFieldsRenderable();
     bakeObstacles();

@@ -1,9 +1,9 @@
 // The GPU fluid as the rest of the intro sees it: its program table, its state (the fields, the
 // framebuffer every fluid pass renders through, the step's counters) and the procedures over it.
-// init() makes everything once at start-up; step() advances the simulation by one step and
-// display() shows it, once each per frame of the fluid window; reset() puts the state back to
-// just after init() without making anything anew. Main thread only, with the GL context current;
-// nothing is ever released.
+// init() makes everything at start-up (and again on a context that lost it all); step()
+// advances the simulation by one step and display() shows it, once each per frame of the fluid
+// window; reset() puts the state back to just after init() without making anything anew. Main
+// thread only, with the GL context current; nothing is ever released.
 #pragma once
 
 #include "gl/program.h"
@@ -54,8 +54,9 @@ struct State {
 // Valid after init().
 const State& state();
 
-// Creates the framebuffer and every field, all zero, stops the process unless the framebuffer
-// can render into each of them, then bakes the lettering into the obstacle field. Needs the
+// Creates the framebuffer and every field, all zero, and the counters zero, stops the process
+// unless the framebuffer can render into each of them, then bakes the lettering into the
+// obstacle field. Names made before are left alone: only a lost context calls it twice. Needs the
 // fluid's programs and the lettering's (scenes::buildPrograms). Leaves the lettering program
 // current and the window's framebuffer bound.
 void init();

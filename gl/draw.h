@@ -17,8 +17,9 @@ void setTimeChannel(std::uint16_t value);
 // Covers the viewport once with the current program.
 void drawFullScreen();
 
-// Builds the caption glyphs for codes 0-127 once at start-up: the face's filled outlines, em
-// square 1.0, each with its advance. No glyphs at all is not fatal: captions stay empty.
+// Builds the caption glyphs for codes 0-127 at start-up: the face's filled outlines, em square
+// 1.0, each with its advance. No glyphs at all is not fatal: captions stay empty. Called again
+// on a context that lost its objects (a browser's), it builds them all anew.
 void buildGlyphs();
 
 // Where and how a caption is drawn: the pen at (x, y) in normalised device coordinates, the em

@@ -2,7 +2,8 @@
 // rendered note goes in its channel's store, so pitches (both channels of one at a time) can be
 // rendered in any order on any thread; the mix then reads the streams again and adds each event in
 // stream order, which keeps every output sample's sum in the reference's order. One render at a
-// time.
+// time. Progress is counted in work done: the notes' tasks by their estimated cost, then the mix's
+// blocks.
 #include "synth/fastsong.h"
 
 #include "synth/envelope.h"
@@ -23,6 +24,10 @@ constexpr int kMaxInstruments = kFastMaxInstruments;
 constexpr int kMaxWorkers = 64;
 constexpr std::size_t kStoreCapacity = kFastStoreSamples;
 constexpr std::size_t kMixBlockFrames = 16384;
+// The rendered notes' share of a render's time, the rest being the mix and the conversion (about
+// so for one channel in the WebAssembly build, whose page shows the progress; it shapes only the
+// bar).
+constexpr double kNotesShare = 0.9;
 
 struct InstrumentPlan {
     Instrument instrument;
@@ -147,6 +152,31 @@ template <class Task> void runParallel(int threads, int count, const Task& task)
         pool[w].join();
 }
 
+// One stage of a render as the stretch [from, to] of its progress: units of work done of `total`,
+// counted on every thread, told from the calling one (worker 0) only.
+class StageProgress {
+  public:
+    StageProgress(const RenderOptions& options, double from, double to, std::uint64_t total)
+        : options_(options), from_(from), to_(to), total_(std::max<std::uint64_t>(total, 1)) {}
+
+    void add(std::uint64_t units, int worker) {
+        const std::uint64_t done = done_.fetch_add(units) + units;
+        if (worker != 0 || options_.progress == nullptr) return;
+        const double share = static_cast<double>(done) / static_cast<double>(total_);
+        options_.progress(from_ + (to_ - from_) * share, options_.progressContext);
+    }
+
+  private:
+    const RenderOptions& options_;
+    double from_, to_;
+    std::uint64_t total_;
+    std::atomic<std::uint64_t> done_{0};
+};
+
+std::uint64_t workOf(const PitchTask& t) {
+    return static_cast<std::uint64_t>(t.cost) + 1;
+}
+
 void renderTask(const PitchTask& t, unsigned channelSet, const Kernels& kernels,
                 PitchScratch& scratch) {
     const InstrumentPlan& ip = state.plan.instruments[t.instrument];
@@ -195,15 +225,21 @@ bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* con
 // Mixes frames [0, frames) of the set's channels into their workspaces' mix buffers, range by
 // range on every thread, then masters each channel into its half of out, a channel a thread.
 void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* out,
-                   std::size_t frames, int threads, const Kernels& kernels) {
+                   std::size_t frames, int threads, const Kernels& kernels,
+                   const RenderOptions& options) {
     const std::size_t converted = std::min(frames, kMixSamples);
     const int blocks = static_cast<int>((converted + kMixBlockFrames - 1) / kMixBlockFrames);
-    runParallel(threads, 2 * blocks, [&](int i, int) {
+    const int channels = ((channelSet & kLeftChannel) != 0) + ((channelSet & kRightChannel) != 0);
+    StageProgress progress(options, kNotesShare, 1.0,
+                           static_cast<std::uint64_t>(blocks) *
+                               static_cast<std::uint64_t>(channels));
+    runParallel(threads, 2 * blocks, [&](int i, int worker) {
         const int c = i % 2;
         if ((channelSet & (1u << c)) == 0) return;
         const std::size_t first = static_cast<std::size_t>(i / 2) * kMixBlockFrames;
         mixRange(song, kernels, state.store[c], first, std::min(kMixBlockFrames, converted - first),
                  vars[c].mix + first);
+        progress.add(1, worker);
     });
     runParallel(threads, 2, [&](int c, int) {
         if ((channelSet & (1u << c)) != 0) masterChannel(vars[c].mix, converted, out + c);
@@ -236,11 +272,17 @@ bool renderSong(const SongStreams& song, unsigned channelSet, std::int16_t* out,
     const Kernels& kernels = options.kernels ? *options.kernels : bestKernels();
     const int threads = threadCount(options.threads);
     const int tasks = listTasks(state.plan);
+    std::uint64_t noteWork = 0;
+    for (int i = 0; i < tasks; ++i)
+        noteWork += workOf(state.tasks[i]);
+    StageProgress progress(options, 0.0, kNotesShare, noteWork);
     runParallel(threads, tasks, [&](int i, int worker) {
         renderTask(state.tasks[i], channelSet, kernels, state.scratch[worker]);
+        progress.add(workOf(state.tasks[i]), worker);
     });
     if (observer && !showInstruments(channelSet, observer, context)) return false;
-    mixAndConvert(song, channelSet, out, frames, threads, kernels);
+    mixAndConvert(song, channelSet, out, frames, threads, kernels, options);
+    if (options.progress) options.progress(1.0, options.progressContext);
     return true;
 }
 

@@ -13,9 +13,15 @@
 
 namespace synth {
 
+// Told the share of a render done so far (rising, 1 at the end) on the calling thread, each time
+// it finishes a piece of the work; for a progress bar. A song left to the reference is not told.
+using RenderProgress = void (*)(double share, void* context);
+
 struct RenderOptions {
     int threads = 0;                  // 0: one per hardware thread
     const Kernels* kernels = nullptr; // nullptr: the best this machine runs
+    RenderProgress progress = nullptr;
+    void* progressContext = nullptr;
 };
 
 // A channel set is a bit mask of these. Elsewhere a channel is its offset in a frame's bytes (0

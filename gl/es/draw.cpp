@@ -168,6 +168,10 @@ void drawFullScreen() {
 }
 
 void buildGlyphs() {
+    // Built again after a lost context: every name held is the lost context's, and the
+    // program names the time channels were found for are not the new ones.
+    layer = Layer{};
+    timeChannels = TimeChannels{};
     buildCaptionProgram();
     static platform::CaptionOutlines outlines;
     platform::captionOutlines(outlines);

@@ -3,8 +3,11 @@
 // (captions are drawn by stencil and cover) and EXT_color_buffer_float (the fluid renders into
 // half-float fields); without either the page says so and the show stops. The drawing buffer is
 // preserved, so a still can be read back after the frame that drew it has been shown.
+// A lost context comes back as the same context with nothing in it: restoreScreen prepares it
+// again, and the GL start-up is run again on it (web/page.cpp).
 // The show ends (endProcess) by stopping the song and handing back to the page, which offers a
 // replay; nothing can end the browser's process, and nothing needs to.
+#include "screen.h"
 #include "backend.h"
 #include "platform/platform.h"
 
@@ -24,6 +27,17 @@ EM_JS(void, tellPageEnded, (int code), {
     if (Module["tarvaxenEnded"]) Module["tarvaxenEnded"](code);
 });
 
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE theContext = 0;
+
+// What a context needs before the GL start-up draws on it, when it is made and again when a
+// lost one comes back (extensions enabled before a loss are gone with it).
+void prepareContext() {
+    if (!emscripten_webgl_enable_extension(theContext, "EXT_color_buffer_float"))
+        fatal("This page needs WebGL 2 with EXT_color_buffer_float (rendering into half-float "
+              "textures), which this browser does not offer.");
+    glViewport(0, 0, kWidth, kHeight);
+}
+
 } // namespace
 
 void openScreen() {
@@ -37,20 +51,20 @@ void openScreen() {
     wanted.preserveDrawingBuffer = EM_TRUE;
     wanted.majorVersion = 2;
     wanted.minorVersion = 0;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
-        emscripten_webgl_create_context(kCanvas, &wanted);
-    if (context <= 0)
+    theContext = emscripten_webgl_create_context(kCanvas, &wanted);
+    if (theContext <= 0)
         fatal("This page needs WebGL 2, which this browser does not offer or has turned off "
               "(no WebGL 2 context on the canvas).");
-    emscripten_webgl_make_context_current(context);
-    if (!emscripten_webgl_enable_extension(context, "EXT_color_buffer_float"))
-        fatal("This page needs WebGL 2 with EXT_color_buffer_float (rendering into half-float "
-              "textures), which this browser does not offer.");
+    emscripten_webgl_make_context_current(theContext);
+    prepareContext();
     EmscriptenWebGLContextAttributes got;
-    emscripten_webgl_get_context_attributes(context, &got);
+    emscripten_webgl_get_context_attributes(theContext, &got);
     if (!got.stencil) fatal("This page needs a WebGL 2 context with a stencil buffer.");
-    glViewport(0, 0, kWidth, kHeight);
     web::watchEscape();
+}
+
+void web::restoreScreen() {
+    prepareContext();
 }
 
 void openOffscreen() {

@@ -4,7 +4,8 @@
 // machine runs. Built by the native, Windows and AArch64 builds alike; compare.sh runs all three
 // and wants one MusBuf digest. --fast-only leaves out the reference render, which takes most of
 // the time under emulation. Every platform we build is little-endian, so the bytes hashed are
-// the same wherever the values are.
+// the same wherever the values are. --out FILE also writes MusBuf's bytes, as the last render
+// left them, to FILE, for a test that compares a part of the song with what a page plays.
 #include "sha256.h"
 #include "synth/fastsong.h"
 #include "synth/synth.h"
@@ -29,10 +30,28 @@ void printMusBuf(const std::string& render) {
     print("musbuf " + render, synth::MusBuf, sizeof synth::MusBuf);
 }
 
+bool writeMusBuf(const char* path) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(synth::MusBuf, sizeof synth::MusBuf, 1, file) == 1;
+    return std::fclose(file) == 0 && written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool fastOnly = argc > 1 && std::strcmp(argv[1], "--fast-only") == 0;
+    bool fastOnly = false;
+    const char* out = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fast-only") == 0) {
+            fastOnly = true;
+        } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: song-hash [--fast-only] [--out FILE]\n");
+            return 2;
+        }
+    }
     synth::buildWaveTables();
     printTable("sine-table", 0);
     printTable("noise-table", 5);
@@ -46,6 +65,10 @@ int main(int argc, char** argv) {
         synth::renderSong(synth::songStreams(), synth::kLeftChannel | synth::kRightChannel,
                           synth::MusBuf, synth::kMusFrames, {0, sets[k]});
         printMusBuf(std::string("fast-") + sets[k]->name);
+    }
+    if (out != nullptr && !writeMusBuf(out)) {
+        std::fprintf(stderr, "song-hash: could not write %s\n", out);
+        return 1;
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // The driver's drawing on a headless context: where a caption's ink lands for its pen
 // position and scale, the turned one-byte caption, the empty caption, the programs start-up
 // builds, black frames outside every window, the cube covering the text block it overlaps, and
-// the fluid replay before a still (shared with the page) starting from a fresh fluid.
+// the fluid replay before a still (shared with the page) starting from a fresh fluid, and the
+// rebuild after a lost context.
 #include "driver/captions.h"
 #include "driver/frame.h"
 #include "driver/replay.h"
@@ -199,6 +200,45 @@ TEST_F(DriverGL, FluidReplayStartsFromAFreshFluidAndStopsWhenAsked) {
     driver::replayFluidBefore(3000, 10);
     driver::drawFrame(3000);
     EXPECT_TRUE(testgl::readRGB() == replayed);
+}
+
+// The rebuild after a lost context, on a live one: every object comes back under a new name
+// (the old ones are not reused), and a fluid that was running comes back to the state the show
+// had reached, so the next frame is the one a show without the rebuild would have drawn; at
+// any other time the fluid starts afresh.
+TEST_F(DriverGL, RebuildMakesEveryObjectAnewAndBringsARunningFluidBack) {
+    const auto runSteps = [](int steps) {
+        fluid::reset();
+        for (int k = 0; k < steps; ++k)
+            fluid::step();
+    };
+    runSteps(2);
+    driver::drawFrame(3000); // the third step, shown
+    const std::vector<std::uint8_t> shownOn = testgl::readRGB();
+
+    const driver::GlobalWindow fluidWindow = driver::globalWindow(driver::Scene::Fluid);
+    struct Case {
+        int t;
+        int stepsTaken;
+        std::uint32_t stepsRunAgain;
+    };
+    for (const Case c : {Case{fluidWindow.first - 1, 1, 0}, Case{fluidWindow.first, 2, 2},
+                         Case{fluidWindow.last + 1, 1, 0}}) {
+        SCOPED_TRACE(c.t);
+        runSteps(c.stepsTaken);
+        const fluid::State before = fluid::state();
+        const unsigned chart = gl::program(scenes::Program::Chart);
+
+        EXPECT_EQ(driver::rebuildGraphics(c.t), c.stepsRunAgain);
+        EXPECT_EQ(fluid::state().counters.frameCounter, c.stepsRunAgain);
+        EXPECT_NE(fluid::state().fields.dyeField[0], before.fields.dyeField[0]);
+        EXPECT_NE(fluid::state().fluidFramebuffer, before.fluidFramebuffer);
+        EXPECT_NE(gl::program(scenes::Program::Chart), chart);
+        if (c.stepsRunAgain) {
+            driver::drawFrame(3000);
+            EXPECT_TRUE(testgl::readRGB() == shownOn);
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace synth {
@@ -193,6 +194,42 @@ TEST(CraftedSongs, OneChannelLeavesTheOtherHalfAloneAndAStoppedRenderWritesNothi
     EXPECT_FALSE(
         renderSong(streams, kLeftChannel | kRightChannel, out.data(), frames, {}, stop, nullptr));
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0x5555; }));
+}
+
+// What a progress bar is told: shares as the work goes (not only at the end), never falling,
+// within (0, 1], 1 last, and only on the calling thread, however many threads render.
+TEST(CraftedSongs, ProgressRisesToOneOnTheCallingThreadAsTheWorkGoes) {
+    buildWaveTables();
+    struct Told {
+        std::thread::id caller = std::this_thread::get_id();
+        bool elsewhere = false;
+        std::vector<double> shares;
+
+        static void tell(double share, void* context) {
+            Told& self = *static_cast<Told*>(context);
+            self.elsewhere |= std::this_thread::get_id() != self.caller;
+            self.shares.push_back(share);
+        }
+    };
+    constexpr std::size_t frames = 60001;
+    for (CraftedSong& song : craftedSongs()) {
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << song.name << ", " << threads << " threads");
+            Told told;
+            std::vector<std::int16_t> out(2 * frames);
+            ASSERT_TRUE(renderSong(song.streams(), kLeftChannel | kRightChannel, out.data(), frames,
+                                   {threads, nullptr, Told::tell, &told}));
+            // Helpers may take every piece but the end from the calling thread.
+            ASSERT_GT(told.shares.size(), threads == 1 ? 2u : 0u);
+            EXPECT_FALSE(told.elsewhere);
+            EXPECT_TRUE(std::is_sorted(told.shares.begin(), told.shares.end()));
+            EXPECT_GT(told.shares.front(), 0.0);
+            if (threads == 1) {
+                EXPECT_LT(told.shares.front(), 1.0);
+            }
+            EXPECT_EQ(told.shares.back(), 1.0);
+        }
+    }
 }
 
 // More instruments than the fast render plans for: the reference renders it, with the same bits.

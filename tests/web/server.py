@@ -2,7 +2,8 @@
 """The tests' web server: serves ROOT's files on 127.0.0.1 at a free port, which it writes to
 PORT_FILE once it listens, and stores the body of every POST /report/NAME as OUT_DIR/NAME (a
 name of letters, digits, '-' and '.'), which is how a page hands its results to a test.
-Nothing else is accepted. Runs until killed; logs nothing.
+Nothing else is accepted; the path of every request answered 404 is appended to
+OUT_DIR/not-found. Runs until killed; logs nothing.
 Usage: server.py ROOT OUT_DIR PORT_FILE"""
 import functools
 import http.server
@@ -32,6 +33,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         os.replace(path + ".part", path)
         self.send_response(204)
         self.end_headers()
+
+    # A page's requests that found nothing are kept, one path a line, for a test to see.
+    def send_error(self, code, *args, **kwargs):
+        if code == 404:
+            with open(os.path.join(self.out_dir, "not-found"), "a") as f:
+                f.write(self.path + "\n")
+        super().send_error(code, *args, **kwargs)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")

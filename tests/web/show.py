@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The page's show as a person sees it, in headless Chromium driven through its DevTools
 protocol (a WebSocket on 127.0.0.1; the client here needs nothing beyond the standard library):
-the start button is clicked with the mouse, the song renders and plays on a running
+the start screen shows the build's version in its corner, the start button is clicked with the
+mouse, the song renders and plays on a running
 AudioContext whose clock advances with the wall clock, the canvas shows captions, Esc (a real key press) stops the
 song and shows the replay button, and the replay plays again until the timeline's end, which
 stops it and offers the replay once more.
 Prints what it measured (the song's render time in the page). Exit status 0 pass, 1 fail.
-Usage: show.py URL PROFILE_DIR LIMIT_SECONDS -- CHROMIUM [FLAG...]"""
+Usage: show.py URL PROFILE_DIR LIMIT_SECONDS VERSION -- CHROMIUM [FLAG...]"""
 import base64
 import json
 import os
@@ -19,8 +20,11 @@ import urllib.parse
 import urllib.request
 
 
+name = "page_show"  # what messages start with; a script that imports this one sets its own
+
+
 def fail(text):
-    print("page_show: FAIL: " + text, file=sys.stderr)
+    print(name + ": FAIL: " + text, file=sys.stderr)
     sys.exit(1)
 
 
@@ -110,18 +114,25 @@ class DevTools:
         said = self.evaluate("said.join('; ')", throws_fail=False)
         fail(f"{what} not within {limit} s; the page said: {said}")
 
-    def click(self, element_id):
+    def click(self, element_id, clicks=1):
         x, y = self.evaluate(f"""(() => {{
             const r = document.getElementById("{element_id}").getBoundingClientRect();
             return [r.left + r.width / 2, r.top + r.height / 2]; }})()""")
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                      clickCount=1)
+        for count in range(1, clicks + 1):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                          clickCount=count)
+
+    def double_click(self, element_id):
+        self.click(element_id, 2)
+
+    def press_key(self, key, code, key_code):
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
 
     def press_escape(self):
-        for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
-                      windowsVirtualKeyCode=27, nativeVirtualKeyCode=27)
+        self.press_key("Escape", "Escape", 27)
 
 
 # The share of the canvas, seen at 192x108, that is not black.
@@ -139,15 +150,26 @@ VISIBLE = '!document.getElementById("{}").hidden'
 PLAYING = "Module.songSource != null"
 
 
-def main():
-    if len(sys.argv) < 6 or sys.argv[4] != "--":
-        sys.exit(__doc__)
-    url, profile, limit = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    browser = subprocess.Popen(sys.argv[5:] + ["--remote-debugging-port=0",
-                                               f"--user-data-dir={profile}", url],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        port_file = os.path.join(profile, "DevToolsActivePort")
+class Browser:
+    """Chromium (COMMAND, headless) on URL with the fresh profile PROFILE, its page reached through
+    DevTools: `with Browser(...) as page:`; the browser ends with the block."""
+
+    def __init__(self, command, url, profile, limit):
+        self.command, self.url, self.profile, self.limit = command, url, profile, limit
+
+    def __enter__(self):
+        self.browser = subprocess.Popen(self.command + ["--remote-debugging-port=0",
+                                                        f"--user-data-dir={self.profile}",
+                                                        self.url],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            return self._connect()
+        except BaseException:
+            self.__exit__()
+            raise
+
+    def _connect(self):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
         end = time.monotonic() + 30
         while not os.path.exists(port_file) and time.monotonic() < end:
             time.sleep(0.1)
@@ -162,9 +184,26 @@ def main():
             time.sleep(0.1)
         if not pages:
             fail("no page in Chromium")
-        page = DevTools(pages[0]["webSocketDebuggerUrl"], limit)
+        return DevTools(pages[0]["webSocketDebuggerUrl"], self.limit)
 
+    def __exit__(self, *_):
+        self.browser.terminate()
+        try:
+            self.browser.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.browser.kill()
+
+
+def main():
+    if len(sys.argv) < 7 or sys.argv[5] != "--":
+        sys.exit(__doc__)
+    url, profile, limit, version = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+    with Browser(sys.argv[6:], url, profile, limit) as page:
         page.wait_for(VISIBLE.format("start"), limit, "the start button")
+        corner = page.evaluate(f'{VISIBLE.format("version")} && '
+                               'document.getElementById("version").textContent')
+        if corner != f"Tarvaxen {version}":
+            fail(f"the start screen's corner shows {corner!r}, not the version {version}")
         page.click("start")
         page.wait_for(PLAYING, limit, "the song playing after the start click")
         state = page.evaluate("Module.audioContext.state")
@@ -188,14 +227,16 @@ def main():
         page.wait_for(f"!{VISIBLE.format('replay')} && {PLAYING}", limit,
                       "the song playing again after the replay click")
         # Left alone, the replay ends with the timeline, on the song's clock: not before the
-        # song has played the timeline's 28,883 units of 3 ms.
+        # song has played the timeline's units of 3 ms, as many as the program has.
+        end_units = page.evaluate("Module._tarvaxen_timeline_end()")
         replay_start = page.evaluate("Module.audioContext.currentTime")
         page.wait_for(f"{VISIBLE.format('replay')} && !({PLAYING})", limit + 90,
                       "the replay button after the timeline's end")
         played = page.evaluate("Module.audioContext.currentTime") - replay_start
         print(f"page_show: the replay ended after {played:.2f} s of the song")
-        if played < 28883 * 3 / 1000:
-            fail(f"the replay ended after {played:.2f} s, before the timeline's 86.65 s")
+        if played < end_units * 3 / 1000:
+            fail(f"the replay ended after {played:.2f} s, before the timeline's "
+                 f"{end_units * 3 / 1000} s")
         said = page.evaluate("said")
         print("page_show: the page said:")
         for line in said:
@@ -203,12 +244,6 @@ def main():
         if any(line.startswith("error") for line in said):
             fail("the page reported an error")
         print("page_show: start, song, Esc, replay and the end as a person sees them")
-    finally:
-        browser.terminate()
-        try:
-            browser.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            browser.kill()
 
 
 if __name__ == "__main__":
