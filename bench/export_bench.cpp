@@ -8,6 +8,7 @@
 #include "capture/sequence.h"
 #include "capture/video.h"
 #include "driver/frame.h"
+#include "driver/startup.h"
 #include "gl/gl.h"
 #include "synth/synth.h"
 
@@ -26,7 +27,7 @@ void startOnce() {
     static const bool started = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         capture::openGraphics();
-        synth::genMus();
+        driver::makeSong();
         return true;
     }();
     benchmark::DoNotOptimize(started);

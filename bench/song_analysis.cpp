@@ -288,6 +288,7 @@ void printMastered(const char* part, const std::vector<float> (&out)[2], long to
 } // namespace
 
 int main() {
+    if (!synth::reserveMemory()) return std::puts("not enough memory for the song"), 1;
     decodeStreams();
     synth::buildWaveTables();
     for (const int offset : {0, 2})

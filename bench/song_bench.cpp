@@ -189,6 +189,7 @@ int takeRounds(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int rounds = takeRounds(argc, argv);
+    if (!synth::reserveMemory()) return std::puts("not enough memory for the song"), 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

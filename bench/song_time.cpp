@@ -50,6 +50,7 @@ struct Render {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!synth::reserveMemory()) return std::puts("not enough memory for the song"), 1;
     int rounds = 3;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--rounds=", 9) == 0)

@@ -6,6 +6,7 @@
 #include "capture/interrupt.h"
 #include "capture/output.h"
 #include "capture/wav.h"
+#include "driver/startup.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
 
@@ -47,16 +48,18 @@ bool writeInstrumentNotes(const synth::RenderedNotes& notes, void* context) {
 } // namespace
 
 int writeSongWav(const std::string& path) {
+    driver::reserveSongMemory();
     WavFile wav;
     if (!wav.open(path, {WavSamples::Pcm16, 2, kSampleRate}, synth::kMusFrames))
         return fail(wav.error());
-    synth::genMus();
+    driver::makeSong();
     if (interruptSignal() != 0) return interrupted(path);
     if (!wav.write(synth::MusBuf, 2 * synth::kMusFrames) || !wav.commit()) return fail(wav.error());
     return 0;
 }
 
 int writeRenderedNotes(const std::string& dir) {
+    driver::reserveSongMemory();
     OutputFile folder;
     if (const std::string problem = folder.claimFolder(dir); !problem.empty()) return fail(problem);
     synth::buildWaveTables();

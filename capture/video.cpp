@@ -15,6 +15,7 @@
 #include "capture/sequence.h"
 #include "capture/wav.h"
 #include "driver/frame.h"
+#include "driver/startup.h"
 #include "driver/timeline.h"
 #include "platform/end_fade.h"
 #include "synth/synth.h"
@@ -160,9 +161,10 @@ int writeVideo(const std::string& path, int fps, int t0, int t1) {
     if (ffmpeg.empty() || ffprobe.empty())
         return fail("--video needs the ffmpeg and ffprobe programs (Debian package ffmpeg); " +
                     std::string(ffmpeg.empty() ? "ffmpeg" : "ffprobe") + " is not on PATH");
+    driver::reserveSongMemory();
     return exportFilm({path, ffmpeg, fps, t0, t1, ffprobe}, [] {
         openGraphics();
-        synth::genMus();
+        driver::makeSong();
     });
 }
 

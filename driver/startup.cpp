@@ -9,6 +9,7 @@
 #include "gl/draw.h"
 #include "gl/procs.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "scenes/scenes.h"
 #include "synth/synth.h"
 
@@ -53,6 +54,19 @@ bool showFrame(std::uint32_t clockStartMs) {
     return !platform::escapePressed() && !timelineOver(t);
 }
 
+void reserveSongMemory() {
+    if (synth::reserveMemory()) return;
+    char line[120], megabytes[21];
+    platform::fatal(platform::joinText(
+        line, {"not enough memory for the song's render (",
+               platform::decimal(megabytes, synth::memoryBytes() >> 20), " MB)"}));
+}
+
+void makeSong() {
+    reserveSongMemory();
+    synth::genMus();
+}
+
 void startmus() {
     platform::playOnce(synth::MusBuf, kShowFrames);
 }
@@ -60,7 +74,7 @@ void startmus() {
 void runIntro() {
     platform::openScreen();
     startGraphics();
-    synth::genMus();
+    makeSong();
     startmus();
     runMainLoop(platform::milliseconds());
 }

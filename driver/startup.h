@@ -20,6 +20,13 @@ void startGraphics();
 // steps run again.
 std::uint32_t rebuildGraphics(int t);
 
+// The song render's memory (synth::reserveMemory); stops the process with one line saying so
+// when it cannot be had. A program that writes files asks first, before it claims its output.
+void reserveSongMemory();
+
+// Renders the song into MusBuf (synth::genMus) after reserveSongMemory().
+void makeSong();
+
 // Starts the finished song playing once on the default audio device, up to the end of the
 // show (kShowFrames), its last quarter second faded out.
 void startmus();

@@ -10,14 +10,19 @@
 #include "scenes/scenes.h"
 
 #include <array>
-#include <cstring>
+#include <cstdlib>
 
 namespace fluid {
 namespace {
 
-// The data of every upload: four floats per texel is the largest layout, the others read a
-// leading part.
-unsigned char zeroBuffer[kFieldWidthPixels * kFieldHeightPixels * 16];
+// The data of every upload, all zero: four floats per texel is the largest layout, the others
+// read a leading part. Made once on first use, not kept in static storage, so that a process
+// short of memory starts and can say what it lacks.
+const void* zeroTexels() {
+    static const void* zeros = std::calloc(kFieldWidthPixels * kFieldHeightPixels, 16);
+    if (!zeros) platform::fatal("not enough memory to make the fluid's fields");
+    return zeros;
+}
 
 struct FieldTexture {
     unsigned texture;
@@ -51,7 +56,6 @@ void createFields(State& state) {
     glGenTextures(2, f.pressureField);
     glGenTextures(1, &f.divergenceField);
     glGenTextures(1, &f.obstacleField);
-    std::memset(zeroBuffer, 0, sizeof zeroBuffer);
     for (const FieldTexture& t : textures(f))
         defineField(t.texture, *t.format);
 }
@@ -59,7 +63,7 @@ void createFields(State& state) {
 void defineField(unsigned texture, const FieldFormat& format) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, kFieldWidthPixels, kFieldHeightPixels, 0,
-                 format.uploadFormat, format.uploadType, zeroBuffer);
+                 format.uploadFormat, format.uploadType, zeroTexels());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -84,7 +88,14 @@ void checkFieldsRenderable() {
     bindFluidFramebuffer();
     for (const FieldTexture& t : textures(state().fields)) {
         attachTarget(t.texture);
-        requireComplete(gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER), t.name);
+        const unsigned status = gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER);
+        // A field the GL found no memory for is incomplete too; its status alone would hide why.
+        if (status != GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_OUT_OF_MEMORY) {
+            char line[120];
+            platform::fatal(platform::joinText(
+                line, {"the GL ran out of memory making the fluid's ", t.name, " field"}));
+        }
+        requireComplete(status, t.name);
     }
 }
 

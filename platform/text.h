@@ -28,4 +28,18 @@ inline const char* hex16(char (&out)[7], unsigned value) {
     return out;
 }
 
+// `value` in decimal digits, in `out`.
+inline const char* decimal(char (&out)[21], unsigned long long value) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = 0; i < count; ++i)
+        out[i] = digits[count - 1 - i];
+    out[count] = '\0';
+    return out;
+}
+
 } // namespace platform

@@ -341,7 +341,7 @@ int runSession(const Options& options) {
     s.status = "rendering the song";
     s.statusUntilMs = platform::milliseconds() + kStatusMs;
     show(s);
-    synth::genMus();
+    driver::makeSong();
     platform::sdl::openPlayer(synth::MusBuf, synth::kMusFrames);
 
     bool quit = false;

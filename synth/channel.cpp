@@ -13,7 +13,7 @@
 
 namespace synth {
 
-ChannelWorkspace vars[2];
+ChannelWorkspace* vars;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -55,7 +56,7 @@ struct FastState {
     PitchScratch scratch[kMaxWorkers];
 };
 
-FastState state;
+FastState* fastState;
 
 void planNotes(InstrumentPlan& ip, std::size_t storeStart) {
     double f = basefreq;
@@ -94,10 +95,10 @@ int listTasks(const SongPlan& plan) {
     for (int k = 0; k < plan.instrumentCount; ++k) {
         const InstrumentPlan& ip = plan.instruments[k];
         for (int p = 0; p < ip.notes.pitchCount; ++p)
-            state.tasks[count++] = {k, p, pitchCost(ip.instrument, ip.notes, p)};
+            fastState->tasks[count++] = {k, p, pitchCost(ip.instrument, ip.notes, p)};
     }
     // Longest first, so the last tasks to start are short and the threads finish together.
-    std::sort(state.tasks, state.tasks + count,
+    std::sort(fastState->tasks, fastState->tasks + count,
               [](const PitchTask& x, const PitchTask& y) { return x.cost > y.cost; });
     return count;
 }
@@ -179,14 +180,14 @@ std::uint64_t workOf(const PitchTask& t) {
 
 void renderTask(const PitchTask& t, unsigned channelSet, const Kernels& kernels,
                 PitchScratch& scratch) {
-    const InstrumentPlan& ip = state.plan.instruments[t.instrument];
+    const InstrumentPlan& ip = fastState->plan.instruments[t.instrument];
     PitchJob job{&ip.instrument, &ip.notes, t.pitch, ip.steps[t.pitch], 0, {}, {}, ip.slots};
     for (int c = 0; c < 2; ++c) {
         if ((channelSet & (1u << c)) == 0) continue;
         const std::uint32_t offset = 2u * static_cast<std::uint32_t>(c);
         job.seed[job.channels] =
             offset * kChannelSeedStep + static_cast<std::uint32_t>(ip.instrument.seed);
-        job.store[job.channels++] = state.store[c] + ip.storeStart;
+        job.store[job.channels++] = fastState->store[c] + ip.storeStart;
     }
     renderPitchJob(job, kernels, scratch);
 }
@@ -195,8 +196,8 @@ void renderTask(const PitchTask& t, unsigned channelSet, const Kernels& kernels,
 void mixRange(const SongStreams& song, const Kernels& kernels, const float* store,
               std::size_t first, std::size_t n, float* mix) {
     std::fill_n(mix, n, 0.0f);
-    for (int k = 0; k < state.plan.instrumentCount; ++k) {
-        const InstrumentPlan& ip = state.plan.instruments[k];
+    for (int k = 0; k < fastState->plan.instrumentCount; ++k) {
+        const InstrumentPlan& ip = fastState->plan.instruments[k];
         StreamPositions at = ip.events;
         walkEvents(song, at, ip.notes.renderedNoteCount, ip.slots,
                    [&](std::size_t p, int s, std::size_t length) {
@@ -212,10 +213,10 @@ void mixRange(const SongStreams& song, const Kernels& kernels, const float* stor
 bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* context) {
     for (int c = 0; c < 2; ++c) {
         if ((channelSet & (1u << c)) == 0) continue;
-        for (int k = 0; k < state.plan.instrumentCount; ++k) {
-            const InstrumentPlan& ip = state.plan.instruments[k];
+        for (int k = 0; k < fastState->plan.instrumentCount; ++k) {
+            const InstrumentPlan& ip = fastState->plan.instruments[k];
             const RenderedNotes notes{2 * c, k, ip.notes.renderedNoteCount,
-                                      state.store[c] + ip.storeStart, ip.slots};
+                                      fastState->store[c] + ip.storeStart, ip.slots};
             if (!observer(notes, context)) return false;
         }
     }
@@ -237,8 +238,8 @@ void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* o
         const int c = i % 2;
         if ((channelSet & (1u << c)) == 0) return;
         const std::size_t first = static_cast<std::size_t>(i / 2) * kMixBlockFrames;
-        mixRange(song, kernels, state.store[c], first, std::min(kMixBlockFrames, converted - first),
-                 vars[c].mix + first);
+        mixRange(song, kernels, fastState->store[c], first,
+                 std::min(kMixBlockFrames, converted - first), vars[c].mix + first);
         progress.add(1, worker);
     });
     runParallel(threads, 2, [&](int c, int) {
@@ -263,22 +264,31 @@ int threadCount(int requested) {
 
 } // namespace
 
+bool reserveFastMemory() {
+    if (!fastState) fastState = static_cast<FastState*>(std::calloc(1, sizeof(FastState)));
+    return fastState != nullptr;
+}
+
+std::size_t fastMemoryBytes() {
+    return sizeof(FastState);
+}
+
 bool renderSong(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t frames,
                 const RenderOptions& options, InstrumentObserver observer, void* context) {
     channelSet &= kLeftChannel | kRightChannel;
     if (channelSet == 0) return true;
-    if (!planSong(song, state.plan))
+    if (!planSong(song, fastState->plan))
         return renderWithReference(song, channelSet, out, frames, observer, context);
     const Kernels& kernels = options.kernels ? *options.kernels : bestKernels();
     const int threads = threadCount(options.threads);
-    const int tasks = listTasks(state.plan);
+    const int tasks = listTasks(fastState->plan);
     std::uint64_t noteWork = 0;
     for (int i = 0; i < tasks; ++i)
-        noteWork += workOf(state.tasks[i]);
+        noteWork += workOf(fastState->tasks[i]);
     StageProgress progress(options, 0.0, kNotesShare, noteWork);
     runParallel(threads, tasks, [&](int i, int worker) {
-        renderTask(state.tasks[i], channelSet, kernels, state.scratch[worker]);
-        progress.add(workOf(state.tasks[i]), worker);
+        renderTask(fastState->tasks[i], channelSet, kernels, fastState->scratch[worker]);
+        progress.add(workOf(fastState->tasks[i]), worker);
     });
     if (observer && !showInstruments(channelSet, observer, context)) return false;
     mixAndConvert(song, channelSet, out, frames, threads, kernels, options);

@@ -3,9 +3,9 @@
 // notes; then the events are mixed range by range of the output into the channel workspaces'
 // mix buffers, each range adding the instruments' events in the song's order, and each channel
 // is mastered (master.h). Gives exactly the reference render's MusBuf half and rendered notes.
-// Buffers are static (about 64 MB of store besides the workspaces' mixes); nothing allocates
-// but the threads. A song whose notes exceed the store is rendered by
-// the reference instead.
+// Its buffers (about 64 MB of store besides the workspaces' mixes) are made once by
+// reserveFastMemory, part of reserveMemory (synth.h); rendering allocates nothing but the threads.
+// A song whose notes exceed the store is rendered by the reference instead.
 #pragma once
 
 #include "synth/channel.h"
@@ -30,6 +30,10 @@ inline constexpr unsigned kLeftChannel = 1, kRightChannel = 2;
 
 inline constexpr int kFastMaxInstruments = 64;
 inline constexpr std::size_t kFastStoreSamples = kMixSamples; // rendered notes per channel
+
+// Makes the fast render's stores, zero, the first time; false when they cannot be had.
+bool reserveFastMemory();
+std::size_t fastMemoryBytes();
 
 // Renders the channels in `channelSet` of `song` into frames [0, frames) of out (left sample
 // first in each frame), as the reference's renderChannel does for each. The observer sees each

@@ -9,6 +9,8 @@
 #include "synth/songdata.h"
 #include "synth/wforms.h"
 
+#include <cstdlib>
+
 namespace synth {
 namespace {
 
@@ -18,7 +20,25 @@ void genChannel(int offset) {
 
 } // namespace
 
-std::int16_t MusBuf[2 * kMusFrames];
+std::int16_t* MusBuf;
+
+bool reserveReferenceMemory() {
+    if (MusBuf) return true;
+    void* workspaces = std::calloc(2, sizeof(ChannelWorkspace));
+    void* song = std::calloc(2 * kMusFrames, sizeof(std::int16_t));
+    if (!workspaces || !song) {
+        std::free(workspaces);
+        std::free(song);
+        return false;
+    }
+    vars = static_cast<ChannelWorkspace*>(workspaces);
+    MusBuf = static_cast<std::int16_t*>(song);
+    return true;
+}
+
+std::size_t referenceMemoryBytes() {
+    return 2 * sizeof(ChannelWorkspace) + kMusBytes;
+}
 
 SongStreams songStreams() {
     return {instdata.data(), notepos.data(), notesamp.data()};

@@ -14,6 +14,14 @@ unsigned channelOf(int offset) {
 
 } // namespace
 
+bool reserveMemory() {
+    return reserveReferenceMemory() && reserveFastMemory();
+}
+
+std::size_t memoryBytes() {
+    return referenceMemoryBytes() + fastMemoryBytes();
+}
+
 void genMus() {
     buildWaveTables();
     renderSong(songStreams(), kLeftChannel | kRightChannel, MusBuf, kMusFrames);

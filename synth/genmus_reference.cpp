@@ -4,6 +4,14 @@
 
 namespace synth {
 
+bool reserveMemory() {
+    return reserveReferenceMemory();
+}
+
+std::size_t memoryBytes() {
+    return referenceMemoryBytes();
+}
+
 void genMus() {
     genMusReference();
 }

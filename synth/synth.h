@@ -2,8 +2,10 @@
 // builds the wave tables, renders both channels on a thread per core (fastsong.h) and returns
 // when they are done. genMusReference renders the same bits the plain way, the left channel on
 // a second thread and the right on the calling one, to check the fast render against; the
-// small Windows build's genMus is genMusReference. Nothing allocates while rendering but the
-// threads. MusBuf holds interleaved signed 16-bit frames at 44,100 Hz, left sample first.
+// small Windows build's genMus is genMusReference. The render's buffers (MusBuf, the channel
+// workspaces, the fast render's stores: about 240 MB) are made once by reserveMemory, which every
+// render needs first; nothing allocates while rendering but the threads. MusBuf holds interleaved
+// signed 16-bit frames at 44,100 Hz, left sample first.
 #pragma once
 
 #include "synth/channel.h"
@@ -14,7 +16,18 @@
 namespace synth {
 
 inline constexpr std::size_t kMusFrames = 6356992;
-extern std::int16_t MusBuf[2 * kMusFrames];
+inline constexpr std::size_t kMusBytes = 4 * kMusFrames;
+extern std::int16_t* MusBuf; // [2 * kMusFrames]
+
+// Makes every buffer of the render, all of it zero, the first time; false when the process cannot
+// have memoryBytes() more (then nothing is made). On the heap, not in static storage, so that a
+// process short of memory starts and can say so instead of failing before it runs.
+bool reserveMemory();
+std::size_t memoryBytes();
+
+// The part of them both builds need: MusBuf and the workspaces (the fast build adds its stores).
+bool reserveReferenceMemory();
+std::size_t referenceMemoryBytes();
 
 void genMus();
 void genMusReference();

@@ -1,7 +1,8 @@
-// The channel workspace: all private state and buffers of one channel renderer. Two static
-// instances in `vars`, the left channel's first; each is used by one thread only, all of it zero
-// at start. Every routine of the render takes the workspace explicitly, so a test can drive one
-// step alone and a faster renderer can be checked against this one bit for bit.
+// The channel workspace: all private state and buffers of one channel renderer. Two instances
+// in `vars`, the left channel's first, made once by reserveMemory (synth.h); each is used by one
+// thread only, all of it zero at start. Every routine of the render takes the workspace explicitly,
+// so a test can drive one step alone and a faster renderer can be checked against this one bit for
+// bit.
 #pragma once
 
 #include "synth/songformat.h"
@@ -50,6 +51,6 @@ struct ChannelWorkspace {
     float store[kStoreSamples];
 };
 
-extern ChannelWorkspace vars[2];
+extern ChannelWorkspace* vars; // [2]
 
 } // namespace synth

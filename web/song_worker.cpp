@@ -27,8 +27,10 @@ void progress(double share, void*) {
 extern "C" {
 
 // Renders channel `channel` (0 left, 1 right) of the song into frames [0, frames) of MusBuf
-// (all of it when frames is larger) and returns MusBuf.
+// (all of it when frames is larger) and returns MusBuf; null when the render's memory cannot
+// be had.
 EMSCRIPTEN_KEEPALIVE const std::int16_t* tarvaxen_render_channel(int channel, unsigned frames) {
+    if (!synth::reserveMemory()) return nullptr;
     synth::buildWaveTables();
     const unsigned set = channel == 0 ? synth::kLeftChannel : synth::kRightChannel;
     synth::RenderOptions options;

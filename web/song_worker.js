@@ -39,6 +39,7 @@ function songWorkerRender(channel, whole) {
     const show = Module["_tarvaxen_show_frames"]();
     const frames = Module["_tarvaxen_song_frames"]();
     const at = Module["_tarvaxen_render_channel"](channel, frames) >> 1;
+    if (at === 0) throw new Error("not enough memory for the song's render");
     const interleaved = HEAP16.subarray(at, at + 2 * frames);
     const reply = {channel, floats: songWorkerChannel(interleaved, channel, show, Float32Array,
                                                       1 / 32768)};

@@ -483,6 +483,33 @@ TEST_F(HostileConditions, SignalsAndLimits) {
          },
          {},
          1},
+        // Below what the song's buffers take, a start that asks for them says so, and a capture
+        // that draws still starts far enough to say what drawing needs; the old film stays.
+        {"no address space for the song",
+         {"--audio", "{D}/song.wav"},
+         1,
+         "tarvaxen-capture: not enough memory for the song's render (",
+         {"song.wav"},
+         {"song.wav"},
+         [](const fs::path& d) { writeOld(d / "song.wav"); },
+         [](toolrun::Launch& launch, const fs::path&) {
+             launch.under = {"prlimit", "--as=" + std::to_string(128L << 20), "--"};
+         },
+         {},
+         1},
+        {"a quarter of a gigabyte of address space",
+         {"--frame", "600", "--out", "{D}/f.png"},
+         1,
+         "tarvaxen-capture: drawing needs about 1200 MiB of address space; the limit (ulimit -v) "
+         "allows 256 MiB\n",
+         {},
+         {},
+         {},
+         [](toolrun::Launch& launch, const fs::path&) {
+             launch.under = {"prlimit", "--as=" + std::to_string(256L << 20), "--"};
+         },
+         {},
+         1},
     };
     runCases(cases);
 

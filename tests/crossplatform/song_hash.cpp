@@ -27,19 +27,20 @@ void printTable(const char* name, int table) {
 }
 
 void printMusBuf(const std::string& render) {
-    print("musbuf " + render, synth::MusBuf, sizeof synth::MusBuf);
+    print("musbuf " + render, synth::MusBuf, synth::kMusBytes);
 }
 
 bool writeMusBuf(const char* path) {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return false;
-    const bool written = std::fwrite(synth::MusBuf, sizeof synth::MusBuf, 1, file) == 1;
+    const bool written = std::fwrite(synth::MusBuf, synth::kMusBytes, 1, file) == 1;
     return std::fclose(file) == 0 && written;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!synth::reserveMemory()) return std::puts("not enough memory for the song"), 1;
     bool fastOnly = false;
     const char* out = nullptr;
     for (int i = 1; i < argc; ++i) {

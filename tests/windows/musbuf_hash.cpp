@@ -30,11 +30,12 @@ char* writeDecimal(char* at, unsigned value) {
 } // namespace
 
 int main() {
+    if (!synth::reserveMemory()) return 1;
     const DWORD startMs = GetTickCount();
     synth::genMus();
     const DWORD renderMs = GetTickCount() - startMs;
     tarvaxen_test::Sha256 sha;
-    sha.update(synth::MusBuf, sizeof synth::MusBuf);
+    sha.update(synth::MusBuf, synth::kMusBytes);
     char line[96] = "MusBuf ";
     sha.finish(line + 7);
     char* at = line + 7 + 64;
