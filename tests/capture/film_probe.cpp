@@ -3,7 +3,9 @@
 
 #include "capture/encoder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace filmprobe {
 
@@ -43,6 +45,15 @@ std::vector<std::uint8_t> firstFrame(const std::string& path) {
                                    kBytes);
     if (raw.size() != kBytes) return {};
     return {raw.begin(), raw.end()};
+}
+
+std::vector<float> sound(const std::string& path, std::size_t limit) {
+    const std::string raw = output("ffmpeg -v error -nostdin -i '" + path +
+                                       "' -map a:0 -ac 2 -ar 44100 -f f32le -c:a pcm_f32le -",
+                                   limit * 2 * sizeof(float));
+    std::vector<float> samples(std::min(raw.size() / sizeof(float), 2 * limit));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+    return samples;
 }
 
 } // namespace filmprobe

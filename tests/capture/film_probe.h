@@ -1,5 +1,6 @@
 // What the tests ask of a finished film, through the ffmpeg programs: stream properties as
-// ffprobe reports them, and the first frame decoded to RGB, top row first.
+// ffprobe reports them, the first frame decoded to RGB, top row first, and the sound decoded by
+// ffmpeg's own decoder.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,9 @@ std::string probe(const std::string& path, const std::string& stream, const std:
 
 // The first frame as 1920x1080 RGB, top row first; empty when it cannot be decoded.
 std::vector<std::uint8_t> firstFrame(const std::string& path);
+
+// The first sound stream decoded to interleaved stereo floats at 44,100 Hz, up to `limit` frames;
+// empty when it cannot be decoded. The decoder may add silence after the stream's length.
+std::vector<float> sound(const std::string& path, std::size_t limit);
 
 } // namespace filmprobe

@@ -2,6 +2,7 @@
 // nothing behind, an unwritable output before any work; a short film has the size, rate, length
 // and song asked for; Ctrl-C or SIGTERM during a capture leaves no file; a contact sheet has one
 // tile per still.
+#include "driver/timeline.h"
 #include "film_probe.h"
 #include "scratch_dir.h"
 #include "tool_run.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +203,44 @@ TEST_F(CaptureOutputs, FilmHasTheSizeRateLengthAndSongAskedFor) {
     const long top = std::accumulate(rgb.begin(), rgb.begin() + third, 0L);
     const long bottom = std::accumulate(rgb.end() - third, rgb.end(), 0L);
     EXPECT_GT(top, 100 * bottom + 1000000) << top << " " << bottom;
+}
+
+// A film that reaches the show's end ends its sound as the intro does: faded to silence over
+// the last quarter second, not cut. Heard through ffmpeg's own AAC decoder, so what is checked
+// is the envelope (the coding moves single samples), window by window of 10 ms.
+TEST_F(CaptureOutputs, FilmSoundFadesToSilenceAtTheShowsEnd) {
+    if (!filmprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg and ffprobe are not on PATH";
+    const int from = driver::kTimelineEndUnits - 183; // 0.549 s before the end
+    const toolrun::Result run =
+        toolrun::run(in("--video {D}/end.mp4 --fps 1 --from " + std::to_string(from) + " --to " +
+                        std::to_string(driver::kTimelineEndUnits)),
+                     tmp());
+    ASSERT_TRUE(exitedWith(run.status, 0)) << run.output;
+    const std::string film = (dir / "end.mp4").string();
+    const std::string format = filmprobe::probe(film, "a:0", "duration");
+    const double seconds = std::stod(format.substr(format.find('=') + 1));
+    const auto frames = static_cast<std::size_t>(seconds * 44100 + 0.5);
+    const std::vector<float> pcm = filmprobe::sound(film, frames);
+    ASSERT_EQ(pcm.size(), 2 * frames) << format;
+
+    constexpr std::size_t kWindow = 441, kFade = 11025;
+    const auto peakOf = [&](std::size_t first) {
+        float peak = 0;
+        for (std::size_t k = 2 * first; k < 2 * (first + kWindow); ++k)
+            peak = std::max(peak, std::abs(pcm[k]));
+        return peak;
+    };
+    float before = 0; // the loudest window of the 100 ms before the fade
+    for (std::size_t w = frames - kFade - 10 * kWindow; w < frames - kFade; w += kWindow)
+        before = std::max(before, peakOf(w));
+    ASSERT_GT(before, 0.05f) << "the show's last chord is heard before the fade";
+    // Inside the fade no window is louder than the line to silence allows, with room for the
+    // coding's error; the last window is silent.
+    for (std::size_t w = frames - kFade; w + kWindow <= frames; w += kWindow) {
+        const double left = double(frames - w) / kFade;
+        EXPECT_LE(peakOf(w), before * left + 0.02) << (frames - w) << " frames before the end";
+    }
+    EXPECT_LT(peakOf(frames - kWindow), 0.01f) << "the sound ends in silence, not a cut";
 }
 
 TEST_F(CaptureOutputs, InterruptedExportLeavesNoFile) {
