@@ -470,6 +470,13 @@ TEST_F(HostileConditions, SignalsAndLimits) {
          {},
          {},
          signalWhen("/left/i", {SIGINT})},
+    };
+    runCases(cases);
+
+    // AddressSanitizer reserves terabytes of shadow memory at start, so a tool built with it
+    // cannot start under any address-space limit at all.
+#if !defined(__SANITIZE_ADDRESS__)
+    const std::vector<Case> limits = {
         {"no address space to draw in",
          {"--frame", "600", "--out", "{D}/f.png"},
          1,
@@ -511,7 +518,8 @@ TEST_F(HostileConditions, SignalsAndLimits) {
          {},
          1},
     };
-    runCases(cases);
+    runCases(limits);
+#endif
 
     toolrun::Launch limited;
     limited.under = toolrun::withoutSpareThreads();
