@@ -531,7 +531,12 @@ TEST_F(HostileConditions, SignalsAndLimits) {
                {},
                {},
                {},
-               [limited](toolrun::Launch& launch, const fs::path&) { launch = limited; },
+               [limited](toolrun::Launch& launch, const fs::path&) {
+                   launch = limited;
+                   // Under the sanitizers the leak check at exit needs a thread of its own,
+                   // which this run forbids; elsewhere the setting means nothing.
+                   launch.env.push_back("ASAN_OPTIONS=detect_leaks=0");
+               },
                {},
                1}});
 }
