@@ -59,7 +59,7 @@ void reserveSongMemory() {
     char line[120], megabytes[21];
     platform::fatal(platform::joinText(
         line, {"not enough memory for the song's render (",
-               platform::decimal(megabytes, synth::memoryBytes() >> 20), " MB)"}));
+               platform::decimal(megabytes, synth::memoryBytes() >> 20), " MiB)"}));
 }
 
 void makeSong() {
