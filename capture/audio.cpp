@@ -52,7 +52,7 @@ int writeSongWav(const std::string& path) {
     WavFile wav;
     if (!wav.open(path, {WavSamples::Pcm16, 2, kSampleRate}, synth::kMusFrames))
         return fail(wav.error());
-    driver::makeSong();
+    synth::genMus();
     if (interruptSignal() != 0) return interrupted(path);
     if (!wav.write(synth::MusBuf, 2 * synth::kMusFrames) || !wav.commit()) return fail(wav.error());
     return 0;

@@ -164,7 +164,7 @@ int writeVideo(const std::string& path, int fps, int t0, int t1) {
     driver::reserveSongMemory();
     return exportFilm({path, ffmpeg, fps, t0, t1, ffprobe}, [] {
         openGraphics();
-        driver::makeSong();
+        synth::genMus();
     });
 }
 

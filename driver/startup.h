@@ -21,7 +21,8 @@ void startGraphics();
 std::uint32_t rebuildGraphics(int t);
 
 // The song render's memory (synth::reserveMemory); stops the process with one line saying so
-// when it cannot be had. A program that writes files asks first, before it claims its output.
+// when it cannot be had. A program that writes files asks first, before it claims its output,
+// and then renders with synth::genMus.
 void reserveSongMemory();
 
 // Renders the song into MusBuf (synth::genMus) after reserveSongMemory().

@@ -3,9 +3,9 @@
 // when they are done. genMusReference renders the same bits the plain way, the left channel on
 // a second thread and the right on the calling one, to check the fast render against; the
 // small Windows build's genMus is genMusReference. The render's buffers (MusBuf, the channel
-// workspaces, the fast render's stores: about 240 MB) are made once by reserveMemory, which every
-// render needs first; nothing allocates while rendering but the threads. MusBuf holds interleaved
-// signed 16-bit frames at 44,100 Hz, left sample first.
+// workspaces, the fast render's stores: memoryBytes() in all) are made once by reserveMemory,
+// which every render needs first; nothing allocates while rendering but the threads. MusBuf holds
+// interleaved signed 16-bit frames at 44,100 Hz, left sample first.
 #pragma once
 
 #include "synth/channel.h"
