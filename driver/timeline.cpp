@@ -2,6 +2,8 @@
 // than its window), so a frame may draw several rows; later rows cover earlier ones.
 #include "driver/timeline.h"
 
+#include <algorithm>
+
 namespace driver {
 
 const SceneWindow kSceneWindows[kSceneWindowCount] = {
@@ -31,6 +33,29 @@ GlobalWindow globalWindow(Scene scene) {
 
 int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs) {
     return static_cast<std::int32_t>(nowMs - clockStartMs) / kTimelineUnitMs;
+}
+
+std::string parseTimelineValue(const std::string& text, int& t) {
+    bool digits = !text.empty() && text.size() <= 64;
+    for (const char c : text)
+        digits = digits && c >= '0' && c <= '9';
+    if (!digits) {
+        std::string quoted = "\"";
+        for (const unsigned char c : text.substr(0, 64)) {
+            static const char kHex[] = "0123456789abcdef";
+            if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\')
+                quoted += static_cast<char>(c);
+            else
+                quoted += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        }
+        return quoted + (text.size() > 64 ? "\"..." : "\"") + " is not a whole decimal number";
+    }
+    const std::size_t start = std::min(text.find_first_not_of('0'), text.size() - 1);
+    const std::string value = text.substr(start); // leading zeros left out, as the number reads
+    if (value.size() > 5 || std::stoi(value) > kTimelineEndUnits)
+        return value + " is after the end (" + std::to_string(kTimelineEndUnits) + ")";
+    t = std::stoi(value);
+    return "";
 }
 
 bool timelineOver(int t) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace driver {
 
@@ -54,6 +55,11 @@ GlobalWindow globalWindow(Scene scene);
 
 // The timeline value of a frame: elapsed milliseconds, wrapping modulo 2^32, in 3 ms units.
 int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs);
+
+// A timeline value as every program reads one (a still's, a film's, a jump's): decimal digits
+// only, 0 to kTimelineEndUnits. Sets t and returns "", or returns why not, the text quoted:
+// "\"abc\" is not a whole decimal number", "28884 is after the end (28883)".
+std::string parseTimelineValue(const std::string& text, int& t);
 
 // True once the frame at t is the last: the value left after every row's step is not negative.
 bool timelineOver(int t);

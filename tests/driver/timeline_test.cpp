@@ -106,3 +106,32 @@ TEST(Timeline, ClockInThreeMillisecondUnits) {
 }
 
 } // namespace
+
+// Every program reads a time by one rule: decimal digits only, within the timeline.
+TEST(Timeline, ParsesTimesByOneRule) {
+    struct Case {
+        const char* text;
+        int expected;       // -1: refused
+        const char* reason; // when refused
+    };
+    const Case cases[] = {
+        {"0", 0, ""},
+        {"28883", 28883, ""},
+        {"007", 7, ""},
+        {"28884", -1, "28884 is after the end (28883)"},
+        {"99999999999999999999", -1, "99999999999999999999 is after the end (28883)"},
+        {"abc", -1, "\"abc\" is not a whole decimal number"},
+        {"0x10", -1, "\"0x10\" is not a whole decimal number"},
+        {" 5", -1, "\" 5\" is not a whole decimal number"},
+        {"-0", -1, "\"-0\" is not a whole decimal number"},
+        {"+100", -1, "\"+100\" is not a whole decimal number"},
+        {"", -1, "\"\" is not a whole decimal number"},
+        {"1\x1b[2J", -1, "\"1\\x1b[2J\" is not a whole decimal number"},
+    };
+    for (const Case& c : cases) {
+        int t = -1;
+        const std::string why = driver::parseTimelineValue(c.text, t);
+        EXPECT_EQ(why, c.reason) << c.text;
+        EXPECT_EQ(t, c.expected) << c.text;
+    }
+}
