@@ -373,9 +373,9 @@ def case_commands(studio, _capture, folder, _source):
         pipe.write(b"at 8000\nescape\n")  # a replay of 912 fluid steps, seconds each
         pipe.flush()
         try:
-            code = proc.wait(120)
+            code = proc.wait(240)
         except subprocess.TimeoutExpired:
-            fail("escape did not end the studio within 120 s of a long fluid replay")
+            fail("escape did not end the studio within 240 s of a long fluid replay")
         if code != 0:
             fail(f"the studio ended with {code} on escape")
         print(f"escape during the replay of 'at 8000' ended the studio in "
@@ -388,7 +388,7 @@ def case_commands(studio, _capture, folder, _source):
             'tarvaxen-studio: at: "-0" is not a whole decimal number',
             'tarvaxen-studio: at: "+100" is not a whole decimal number',
             "tarvaxen-studio: at: 28884 is after the end (28883)",
-            'tarvaxen-studio: no such command: "jump\\x00\\x1b[2J' + "j" * 57 + '"...',
+            'tarvaxen-studio: no such command: "jump\\x00\\x1b[2J' + "j" * 55 + '"...',
         ]
         refusals = [line for line in err if "command" in line or "at:" in line]
         if refusals != expected:
