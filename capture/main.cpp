@@ -41,16 +41,8 @@ const CLI::Validator kDecimal(
     },
     "", "");
 
-// A time option's check: a timeline value as every program reads one
-// (driver::parseTimelineValue), handed on as the plain number it reads as.
-const CLI::Validator kTimelineValue(
-    [](std::string& text) {
-        int t = 0;
-        const std::string problem = driver::parseTimelineValue(text, t);
-        if (problem.empty()) text = std::to_string(t);
-        return problem;
-    },
-    "", "");
+// A time: a timeline value as every program reads one, handed on as the plain number it reads as.
+const CLI::Validator kTimelineValue(driver::checkTimelineText, "", "");
 
 // A mistake on the command line: the one error and where to read more, not the whole usage.
 std::string mistake(const CLI::App*, const CLI::Error& e) {

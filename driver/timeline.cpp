@@ -61,6 +61,13 @@ std::string parseTimelineValue(const std::string& text, int& t) {
     return "";
 }
 
+std::string checkTimelineText(std::string& text) {
+    int t = 0;
+    const std::string problem = parseTimelineValue(text, t);
+    if (problem.empty()) text = std::to_string(t);
+    return problem;
+}
+
 bool timelineOver(int t) {
     for (const SceneWindow& row : kSceneWindows)
         t -= row.step;

@@ -21,16 +21,8 @@ constexpr const char* kKeys =
     "Home to 0; , and . one frame (60 fps) back/forward while paused; L loop the scene;\n"
     "H timings; S screenshot tarvaxen-<t>.png; F full screen; Esc quit.";
 
-// A timeline value as every program reads one (driver::parseTimelineValue), handed on as the
-// plain number it reads as.
-const CLI::Validator kTimelineValue(
-    [](std::string& text) {
-        int t = 0;
-        const std::string problem = driver::parseTimelineValue(text, t);
-        if (problem.empty()) text = std::to_string(t);
-        return problem;
-    },
-    "", "");
+// A time: a timeline value as every program reads one, handed on as the plain number it reads as.
+const CLI::Validator kTimelineValue(driver::checkTimelineText, "", "");
 
 // A mistake on the command line: the one error and where to read more, not the whole usage.
 std::string mistake(const CLI::App*, const CLI::Error& e) {
