@@ -91,19 +91,23 @@ std::string CommandStream::open(const std::string& path) {
 // process on the same pipe or terminal, stay as they were. A line that outgrows
 // kMostCommandBytes is dropped as it comes, its first bytes kept for the message.
 void CommandStream::readArrived() {
-    constexpr int kMostReadsATurn = 256;
+    constexpr int kMostReadsATurn = 16;
+    flowing_ = false;
     for (int reads = 0;
          reads < kMostReadsATurn && fd_ >= 0 && !ended_ && pending_.find('\n') == std::string::npos;
          ++reads) {
+        // A line being discarded gets a millisecond for its writer to fill the pipe again, so
+        // that it passes in a few turns rather than in one for each pipe's worth.
         pollfd watched{fd_, POLLIN, 0};
-        if (poll(&watched, 1, 0) != 1) return;
-        char bytes[4096];
+        if (poll(&watched, 1, discarding_ ? 1 : 0) != 1) return;
+        char bytes[65536];
         const ssize_t got = read(fd_, bytes, sizeof bytes);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
         if (got <= 0) {
             ended_ = true;
             return;
         }
+        flowing_ = true;
         pending_.append(bytes, std::size_t(got));
         if (pending_.size() <= kMostCommandBytes || pending_.find('\n') != std::string::npos)
             continue;

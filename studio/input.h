@@ -56,12 +56,16 @@ class CommandStream {
     std::string open(const std::string& path);
     // The next whole line, if one has arrived. Reads what has arrived, a bounded amount a call.
     std::optional<CommandLine> nextLine();
+    // True when the last call read bytes or a whole line waits: more is at hand or on its way,
+    // not worth a wait.
+    bool flowing() const { return flowing_ || pending_.find('\n') != std::string::npos; }
 
   private:
     void readArrived();
 
     int fd_ = -1;
     bool ended_ = false;
+    bool flowing_ = false;
     bool discarding_ = false; // the line being read is too long: its bytes go up to its end
     std::string pending_;
     std::string head_; // the first bytes of the line being discarded

@@ -327,9 +327,10 @@ void expireStatus(Session& s) {
 }
 
 // Paused with nothing to do: wait for an event (or a while, for the files and the commands).
-// Playing with the frame of this unit drawn: a moment until the clock moves on.
+// Playing with the frame of this unit drawn: a moment until the clock moves on. Commands still
+// arriving are read on at once.
 void waitWhenIdle(const Session& s) {
-    if (!idle(s) || s.dirty) return;
+    if (!idle(s) || s.dirty || s.commands.flowing()) return;
     if (!s.transport.playing)
         SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
     else
