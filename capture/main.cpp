@@ -41,6 +41,9 @@ const CLI::Validator kDecimal(
     },
     "", "");
 
+// A time: a timeline value as every program reads one, handed on as the plain number it reads as.
+const CLI::Validator kTimelineValue(driver::checkTimelineText, "", "");
+
 // A mistake on the command line: the one error and where to read more, not the whole usage.
 std::string mistake(const CLI::App*, const CLI::Error& e) {
     return "tarvaxen-capture: " + std::string(e.what()) +
@@ -75,8 +78,7 @@ int main(int argc, char** argv) {
                       ->check(kPath);
     auto* frame = modes->add_option("--frame", o.frame, "write the frame at timeline value T")
                       ->type_name("T")
-                      ->check(kDecimal)
-                      ->check(CLI::Range(0, kTimelineEnd));
+                      ->check(kTimelineValue);
     auto* frames = modes->add_option("--frames", o.frames, "write a PNG sequence at --fps")
                        ->type_name("DIR")
                        ->check(kPath);
@@ -102,11 +104,9 @@ int main(int argc, char** argv) {
                     ->check(kDecimal)
                     ->check(CLI::Range(1, 240));
     auto* from = app.add_option("--from", o.from, "first timeline value (--frames, --video, sheet)")
-                     ->check(kDecimal)
-                     ->check(CLI::Range(0, kTimelineEnd));
+                     ->check(kTimelineValue);
     auto* to = app.add_option("--to", o.to, "last timeline value (--frames, --video, sheet)")
-                   ->check(kDecimal)
-                   ->check(CLI::Range(0, kTimelineEnd));
+                   ->check(kTimelineValue);
     auto* every = app.add_option("--every", o.every, "timeline units between stills (default 1000)")
                       ->check(kDecimal)
                       ->check(CLI::Range(50, kTimelineEnd));

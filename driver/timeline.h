@@ -61,6 +61,16 @@ int timelineValue(std::uint32_t nowMs, std::uint32_t clockStartMs);
 // "\"abc\" is not a whole decimal number", "28884 is after the end (28883)".
 std::string parseTimelineValue(const std::string& text, int& t);
 
+// parseTimelineValue for a command line's option check, which keeps values as text: on success
+// `text` becomes the plain number it reads as ("007" becomes "7"), so that no other reading of
+// the text (as octal, say) can follow.
+std::string checkTimelineText(std::string& text);
+
+// `text` as the reasons above quote it, for a message: in double quotes, its first 64 bytes with
+// each byte outside printable ASCII, and " and \, written \xHH, and "..." after the quote when
+// the text is longer.
+std::string quotedText(const std::string& text);
+
 // True once the frame at t is the last: the value left after every row's step is not negative.
 bool timelineOver(int t);
 

@@ -21,26 +21,38 @@ constexpr const char* kKeys =
     "Home to 0; , and . one frame (60 fps) back/forward while paused; L loop the scene;\n"
     "H timings; S screenshot tarvaxen-<t>.png; F full screen; Esc quit.";
 
+// A time: a timeline value as every program reads one, handed on as the plain number it reads as.
+const CLI::Validator kTimelineValue(driver::checkTimelineText, "", "");
+
+// A mistake on the command line: the one error and where to read more, not the whole usage.
+std::string mistake(const CLI::App*, const CLI::Error& e) {
+    return "tarvaxen-studio: " + std::string(e.what()) +
+           "\ntry 'tarvaxen-studio --help' for the usage\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"tarvaxen-studio: the intro with transport, hot-reloaded shaders and timings"};
-    app.failure_message(CLI::FailureMessage::help);
+    app.failure_message(mistake);
     app.footer(kKeys);
     studio::Options options;
     options.shaders = TARVAXEN_SOURCE_DIR;
     app.add_option("--at", options.at, "start at timeline value T, paused (default: play from 0)")
         ->type_name("T")
-        ->check(CLI::Range(0, driver::kTimelineEndUnits));
+        ->check(kTimelineValue);
     app.add_option("--shaders", options.shaders,
                    "the source tree whose scenes/ and fluid/ shaders are watched and reloaded "
                    "(default: the checkout this program was built from)")
         ->type_name("DIR");
-    app.add_option("--commands", options.commands,
-                   "read commands (key names such as space, shift+right, s; at T; idle) from a "
-                   "file, or - for standard input, one a line")
-        ->type_name("FILE");
+    std::string commands;
+    const CLI::Option* commandsOption =
+        app.add_option("--commands", commands,
+                       "read commands (key names such as space, shift+right, s; at T; idle) from a "
+                       "file, or - for standard input, one a line")
+            ->type_name("FILE");
     CLI11_PARSE(app, argc, argv);
+    if (commandsOption->count() > 0) options.commands = commands;
     if (const std::string problem = studio::ShaderTree::problem(options.shaders);
         !problem.empty()) {
         std::fprintf(stderr, "tarvaxen-studio: %s\n", problem.c_str());

@@ -143,12 +143,23 @@ bool idle(const Session& s) {
     return s.drawn && !s.replaying;
 }
 
-// One line of the command stream per turn, and only when the last command's work is done.
+// One line of the command stream per turn, taken as a key is, also while a replay runs (so
+// that escape ends one at once). A report (a screenshot, idle, timings) waits for the picture
+// to be done, and the lines after it wait for the report: a script's reports come in its order,
+// each of the picture its moves before it asked for.
 void takeCommand(Session& s, bool& quit) {
-    if (!idle(s)) return;
-    const std::optional<std::string> line = s.commands.nextLine();
-    if (!line || line->empty()) return;
-    if (const std::optional<Action> action = actionOfWord(*line)) act(s, *action, quit);
+    if (s.shotPending || s.idlePending || s.timingsPending) return;
+    const std::optional<CommandLine> line = s.commands.nextLine();
+    if (!line || line->text.empty()) return;
+    std::string problem;
+    if (line->tooLong)
+        problem = "a command line longer than " + std::to_string(kMostCommandBytes) +
+                  " bytes, refused: " + driver::quotedText(line->text);
+    else if (const std::optional<Action> action = actionOfWord(line->text, problem)) {
+        act(s, *action, quit);
+        return;
+    }
+    std::fprintf(stderr, "tarvaxen-studio: %s\n", problem.c_str());
 }
 
 void lookAtShaders(Session& s) {
@@ -316,9 +327,10 @@ void expireStatus(Session& s) {
 }
 
 // Paused with nothing to do: wait for an event (or a while, for the files and the commands).
-// Playing with the frame of this unit drawn: a moment until the clock moves on.
+// Playing with the frame of this unit drawn: a moment until the clock moves on. Commands still
+// arriving are read on at once.
 void waitWhenIdle(const Session& s) {
-    if (!idle(s) || s.dirty) return;
+    if (!idle(s) || s.dirty || s.commands.flowing()) return;
     if (!s.transport.playing)
         SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
     else
@@ -328,13 +340,16 @@ void waitWhenIdle(const Session& s) {
 } // namespace
 
 int runSession(const Options& options) {
+    CommandStream commands; // refused before a window opens
+    if (options.commands)
+        if (const std::string error = commands.open(*options.commands); !error.empty()) {
+            std::fprintf(stderr, "tarvaxen-studio: %s\n", error.c_str());
+            return 1;
+        }
     platform::sdl::openResizableWindow("tarvaxen-studio", kWindowWidth, kWindowHeight);
     driver::startGraphics();
     static Session s(options);
-    if (const std::string error = s.commands.open(options.commands); !error.empty()) {
-        std::fprintf(stderr, "tarvaxen-studio: %s\n", error.c_str());
-        return 1;
-    }
+    s.commands = commands;
     s.transport.t = options.at < 0 ? 0 : options.at;
     s.transport.playing = options.at < 0;
     s.clockPending = s.transport.playing;

@@ -6,13 +6,16 @@
 #include "fluid/fluid.h"
 #include "gl/program.h"
 #include "scenes/scenes.h"
+#include "studio/overlay.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace studio {
 namespace {
@@ -45,7 +48,8 @@ ModuleWatch watch(const std::string& root, const char* folder,
             (fs::path(root) / folder / (std::string(row.name) + ".frag")).string());
         module.built.push_back(row.source);
     }
-    module.stamps.resize(module.paths.size());
+    // No file has this stamp: the first look reads every file, and says which cannot be read.
+    module.stamps.assign(module.paths.size(), ModuleWatch::Stamp{true, -1, 0, 0});
     module.rebuild = rebuild;
     return module;
 }
@@ -64,14 +68,29 @@ ModuleWatch::Stamp stampOf(const std::string& path) {
     return {true, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, st.st_ino};
 }
 
-// The file's bytes, or false when it cannot be read.
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return !in.bad();
+// The file's bytes, or why it cannot be read. Only a regular file is read: it is opened without
+// waiting (a FIFO would hold the open until a writer came) and looked at before it is read.
+std::string readText(const std::string& path, std::string& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    std::string why;
+    if (fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        why = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        why = "not a regular file";
+    text.clear();
+    char bytes[65536];
+    ssize_t got = 0;
+    while (why.empty() && (got = read(fd, bytes, sizeof bytes)) != 0)
+        if (got > 0)
+            text.append(bytes, std::size_t(got));
+        else if (errno != EINTR)
+            why = std::strerror(errno);
+    close(fd);
+    return why;
 }
 
 // True when a file's stamp moved since the last look; the stamps are brought up to date.
@@ -89,18 +108,23 @@ void fail(ModuleWatch& module, const std::string& log, ShaderChanges& changes) {
     changes.failed = true;
     if (log == module.failure) return;
     module.failure = log;
-    std::fprintf(stderr, "tarvaxen-studio: %s: %s\n", module.label.c_str(), log.c_str());
+    for (const std::string& line : splitLines(log, std::string::npos))
+        std::fprintf(stderr, "tarvaxen-studio: %s: %s\n", module.label.c_str(), line.c_str());
 }
 
 // Reads the module's texts and rebuilds it when they differ from the built ones. True when
 // rebuilt; `changedRows` marks the rows whose text changed.
 bool reload(ModuleWatch& module, std::vector<bool>& changedRows, ShaderChanges& changes) {
     std::vector<std::string> texts(module.paths.size());
+    std::string unread; // a line for each file that cannot be read
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (!readText(module.paths[i], texts[i])) {
-            fail(module, "cannot read " + module.paths[i], changes);
-            return false;
-        }
+        if (const std::string why = readText(module.paths[i], texts[i]); !why.empty())
+            unread +=
+                (unread.empty() ? "" : "\n") + ("cannot read " + module.paths[i] + ": " + why);
+    if (!unread.empty()) {
+        fail(module, unread, changes);
+        return false;
+    }
     changedRows.assign(texts.size(), false);
     bool differ = false;
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -133,18 +133,25 @@ bool displayOffersFullHd() {
            closest.h == kHeight;
 }
 
+// Stops the process with one line when SDL fell back to a video driver that shows nothing
+// (there is no display): `what` is the picture that would not be seen, `instead` what to do.
+void refuseInvisibleDriver(const char* what, const char* instead) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!showsNothing(driver)) return;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "no display to show %s on (SDL video driver %s): run it from a "
+                  "desktop session%s",
+                  what, driver, instead);
+    fatal(line);
+}
+
 } // namespace
 
 void openScreen() {
     initVideo(nullptr);
-    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "no display to show the intro on (SDL video driver %s): run it from a "
-                      "desktop session, or make a film with tarvaxen-capture --video tarvaxen.mp4",
-                      driver);
-        fatal(line);
-    }
+    refuseInvisibleDriver("the intro",
+                          ", or make a film with tarvaxen-capture --video tarvaxen.mp4");
     requestContext();
     SDL_DisplayMode desktop{};
     if (displayOffersFullHd() || SDL_GetDesktopDisplayMode(0, &desktop) != 0)
@@ -165,6 +172,10 @@ void openOffscreen() {
 
 SDL_Window* sdl::openResizableWindow(const char* title, int width, int height) {
     initVideo(nullptr);
+    // A driver the user chose is taken as chosen: an offscreen studio is a scripted one.
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); !chosen || !*chosen)
+        refuseInvisibleDriver("the window", ", or choose SDL_VIDEODRIVER=offscreen for a session "
+                                            "driven by commands");
     requestContext();
     openWindow(width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, title);
     createContext(StandIn::Always);

@@ -2,7 +2,8 @@
 // with the 1920x1080 picture drawn into the stand-in framebuffer (always, whatever the window's
 // size) and shown letterboxed, and room to draw over the picture on the window itself before
 // it is swapped. Not part of the seam: the intro and the other backends know nothing of it.
-// Main thread only; stops through fatal() where openScreen would.
+// Main thread only; stops through fatal() where openScreen would, and also when SDL found no
+// display and fell back to a driver that shows nothing, unless SDL_VIDEODRIVER chose it.
 #pragma once
 
 #include <SDL.h>

@@ -60,8 +60,12 @@ TEST(CaptureCommandLine, MistakesNameTheProblemAndPointToTheHelp) {
         {"--frame 5 --out ''", "--out: the path is empty"},
         // Numbers are decimal, as the usage shows them; the parser alone would read these.
         {"--frames d --fps 0x10", "--fps: 0x10 is not a whole decimal number"},
-        {"--frames d --from 1e2", "--from: 1e2 is not a whole decimal number"},
         {"--frame 0600 --out f.png --fps ' 60'", "--fps:  60 is not a whole decimal number"},
+        // Times are read as every program reads them: the text quoted, the end named.
+        {"--frames d --from 1e2", "--from: \"1e2\" is not a whole decimal number"},
+        {"--frame ' 5' --out f.png", "--frame: \" 5\" is not a whole decimal number"},
+        {"--frame 28884 --out f.png", "--frame: 28884 is after the end (28883)"},
+        {"--frames d --to 0x10", "--to: \"0x10\" is not a whole decimal number"},
     };
     for (const Case& c : cases) {
         const ToolRun run = capture(c.args);

@@ -133,5 +133,9 @@ TEST(Timeline, ParsesTimesByOneRule) {
         const std::string why = driver::parseTimelineValue(c.text, t);
         EXPECT_EQ(why, c.reason) << c.text;
         EXPECT_EQ(t, c.expected) << c.text;
+        // As an option's check: the same reason, and the text the number it reads as.
+        std::string text = c.text;
+        EXPECT_EQ(driver::checkTimelineText(text), c.reason) << c.text;
+        EXPECT_EQ(text, c.expected < 0 ? std::string(c.text) : std::to_string(c.expected));
     }
 }

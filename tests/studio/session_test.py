@@ -6,8 +6,13 @@ Usage: session_test.py CASE STUDIO CAPTURE SOURCE_DIR
   fluid   scripted: a jump into the fluid, a frame step on and one back
   reload  scripted, on a copy of the shaders: an edited chart shader, a broken one, the original
   sound   the disk audio driver's output after a jump and a second of play, against the song
+  refusals  command lines refused at once (times, command files), and no display
+  commands  refused command lines (over-long, times, unknown words) on a pipe whose flags stay
+            as they were, and escape taken during a long fluid replay
+  tree    shader trees with missing files, a FIFO and a folder for a shader: said, not waited on
 Exit 77 (skipped) when Xvfb or xdotool is missing. Every wait is bounded.
 """
+import fcntl
 import fractions
 import os
 import shutil
@@ -301,13 +306,146 @@ def case_sound(studio, capture, folder, _source):
     print(f"{seconds:.2f} s of sound equal the song from frame {first} (t {t}), silence around")
 
 
+def run_briefly(studio, args, env, limit=60):
+    """The studio's exit status, stdout and stderr, or fail when it runs past `limit` seconds."""
+    try:
+        done = subprocess.run([studio, *args], env=env, capture_output=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        fail(f"tarvaxen-studio {args} still ran after {limit} s")
+    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
+
+
+def case_refusals(studio, _capture, folder, _source):
+    """Command lines and surroundings the studio refuses at once, each in one line."""
+    no_display = {k: v for k, v in os.environ.items()
+                  if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    usage = "try 'tarvaxen-studio --help' for the usage\n"
+    cases = [
+        (["--at", "abc"], None, 105, '--at: "abc" is not a whole decimal number\n' + usage),
+        (["--at", "0x10"], None, 105, '--at: "0x10" is not a whole decimal number\n' + usage),
+        (["--at", " 5"], None, 105, '--at: " 5" is not a whole decimal number\n' + usage),
+        (["--at", "28884"], None, 105, "--at: 28884 is after the end (28883)\n" + usage),
+        (["--commands", folder], None, 1, f"cannot read {folder}: Is a directory\n"),
+        (["--commands", ""], None, 1, 'cannot read "": the name is empty\n'),
+        ([], no_display, 1, "no display to show the window on (SDL video driver offscreen): run "
+                            "it from a desktop session, or choose SDL_VIDEODRIVER=offscreen for a "
+                            "session driven by commands\n"),
+    ]
+    for args, env, code, said in cases:
+        got_code, out, err = run_briefly(studio, args, env or os.environ)
+        # The program's own lines (a display library may have its say when it finds none).
+        err = "".join(line for line in err.splitlines(True)
+                      if line.startswith(("tarvaxen-studio:", "try ")))
+        want = "".join("tarvaxen-studio: " + line + "\n" if not line.startswith("try ") else
+                       line + "\n" for line in said.splitlines())
+        if (got_code, out, err) != (code, "", want):
+            fail(f"tarvaxen-studio {args}: exit {got_code}, stdout {out!r}, stderr {err!r}; "
+                 f"wanted exit {code} and {want!r}")
+        print(f"tarvaxen-studio {args}: exit {code}, {err.splitlines()[0]}")
+
+
+def nonblocking(fd):
+    return fcntl.fcntl(fd, fcntl.F_GETFL) & os.O_NONBLOCK != 0
+
+
+def case_commands(studio, _capture, folder, _source):
+    """Lines the studio refuses, over-long ones cut unread, on a pipe whose flags it leaves alone;
+    and an escape taken while a long fluid replay runs."""
+    read_end, write_end = os.pipe()
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    proc = subprocess.Popen([studio, "--at", "600", "--commands", "-"], cwd=folder, env=env,
+                            stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    watchdog = threading.Timer(WAIT, proc.kill)  # bounds the reads below
+    watchdog.start()
+    try:
+        pipe = os.fdopen(write_end, "wb")
+        long_line = b"x" * 3_000_000 + b"\0tail"
+        lines = [long_line, b"at -0", b"at +100", b"at 28884", b"jump\0\x1b[2J" + b"j" * 100,
+                 b"idle"]
+        threading.Thread(target=lambda: (pipe.write(b"\n".join(lines) + b"\n"), pipe.flush()),
+                         daemon=True).start()
+        out = proc.stdout.readline().decode()
+        if out != "idle t=600\n":
+            fail(f"the studio answered {out!r} to idle, not 'idle t=600'")
+        if nonblocking(read_end):
+            fail("the studio made the pipe of its commands non-blocking")
+        started = time.time()
+        pipe.write(b"at 8000\nescape\n")  # a replay of 912 fluid steps, seconds each
+        pipe.flush()
+        try:
+            code = proc.wait(240)
+        except subprocess.TimeoutExpired:
+            fail("escape did not end the studio within 240 s of a long fluid replay")
+        if code != 0:
+            fail(f"the studio ended with {code} on escape")
+        print(f"escape during the replay of 'at 8000' ended the studio in "
+              f"{time.time() - started:.1f} s")
+        if nonblocking(read_end):
+            fail("the studio left the pipe of its commands non-blocking")
+        err = proc.stderr.read().decode(errors="replace").splitlines()
+        expected = [
+            'tarvaxen-studio: a command line longer than 4096 bytes, refused: "' + "x" * 64 + '"...',
+            'tarvaxen-studio: at: "-0" is not a whole decimal number',
+            'tarvaxen-studio: at: "+100" is not a whole decimal number',
+            "tarvaxen-studio: at: 28884 is after the end (28883)",
+            'tarvaxen-studio: no such command: "jump\\x00\\x1b[2J' + "j" * 55 + '"...',
+        ]
+        refusals = [line for line in err if "command" in line or "at:" in line]
+        if refusals != expected:
+            fail(f"the refusals said {refusals}, not {expected}")
+        print("\n".join(refusals))
+    finally:
+        watchdog.cancel()
+        os.close(read_end)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def case_tree(studio, _capture, folder, source):
+    """Shader trees the studio cannot read from: each file said at start, the session live."""
+    empty = os.path.join(folder, "empty")
+    odd = os.path.join(folder, "odd")
+    for sub in ("scenes", "fluid"):
+        os.makedirs(os.path.join(empty, sub))
+        shutil.copytree(os.path.join(source, sub), os.path.join(odd, sub))
+    fifo = os.path.join(odd, "scenes", "chart.frag")
+    os.remove(fifo)
+    os.mkfifo(fifo)  # an open of it for reading would wait for a writer
+    hollow = os.path.join(odd, "fluid", "display.frag")
+    os.remove(hollow)
+    os.mkdir(hollow)
+
+    def said_at_start(tree):
+        s = Studio(studio, folder, "--at", "600", "--shaders", tree,
+                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        s.idle()
+        s.quit()
+        return sorted(line for line in s.err if "cannot read" in line)
+
+    missing = sorted(f"tarvaxen-studio: {sub}: cannot read {empty}/{sub}/{name}: No such file or "
+                     "directory" for sub in ("scenes", "fluid")
+                     for name in os.listdir(os.path.join(source, sub)) if name.endswith(".frag"))
+    said = said_at_start(empty)
+    if said != missing:
+        fail(f"a tree with no shaders: said {said}, not {missing}")
+    print(f"a tree with no shaders: {len(said)} lines, one per file")
+    odd_files = [f"tarvaxen-studio: fluid: cannot read {hollow}: Is a directory",
+                 f"tarvaxen-studio: scenes: cannot read {fifo}: not a regular file"]
+    said = said_at_start(odd)
+    if said != odd_files:
+        fail(f"a FIFO and a folder for shaders: said {said}, not {odd_files}")
+    print("\n".join(said))
+
+
 def main():
     case, studio, capture, source = sys.argv[1:5]
     for tool in ("Xvfb", "xdotool", "import"):
         if shutil.which(tool) is None:
             print(f"skipped: {tool} is not installed")
             sys.exit(77)
-    cases = {"keys": case_keys, "fluid": case_fluid, "reload": case_reload, "sound": case_sound}
+    cases = {"keys": case_keys, "fluid": case_fluid, "reload": case_reload, "sound": case_sound,
+             "refusals": case_refusals, "commands": case_commands, "tree": case_tree}
     with tempfile.TemporaryDirectory(prefix="studio-test-") as folder, Xvfb():
         cases[case](os.path.abspath(studio), os.path.abspath(capture), folder, source)
 

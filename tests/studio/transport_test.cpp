@@ -1,11 +1,17 @@
 // The transport's arithmetic against the timeline's table written out by hand, and the frame
-// grid against a 60 fps run enumerated frame by frame (the fluid's replay frames).
+// grid against a 60 fps run enumerated frame by frame (the fluid's replay frames). The command
+// words, the reasons a refused one is given, and the command stream's lines, over-long ones cut.
 #include "studio/input.h"
 #include "studio/transport.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,16 +135,96 @@ TEST(Input, CommandWordsNameTheKeysActions) {
         {"period", studio::Do::Transport, Command::FrameForward, 0},
         {"s", studio::Do::Screenshot, Command::PlayPause, 0},
         {"at 2950", studio::Do::JumpTo, Command::PlayPause, 2950},
+        {"at 0", studio::Do::JumpTo, Command::PlayPause, 0},
+        {"at 028883", studio::Do::JumpTo, Command::PlayPause, 28883},
     };
     for (const Case& c : cases) {
-        const std::optional<studio::Action> action = studio::actionOfWord(c.word);
-        ASSERT_TRUE(action) << c.word;
+        std::string problem;
+        const std::optional<studio::Action> action = studio::actionOfWord(c.word, problem);
+        ASSERT_TRUE(action) << c.word << ": " << problem;
         EXPECT_EQ(action->what, c.what) << c.word;
         EXPECT_EQ(action->command, c.command) << c.word;
         EXPECT_EQ(action->t, c.t) << c.word;
     }
-    for (const char* wrong : {"at", "at -1", "at 28884", "at 12x", "jump"})
-        EXPECT_FALSE(studio::actionOfWord(wrong)) << wrong;
+}
+
+// A refused line is said in one line, quoted with its control bytes (NUL too) written out and
+// cut short, and a time by the rule every program reads times by.
+TEST(Input, RefusedWordsSayWhyWithTheLineQuoted) {
+    const std::string longWord(100, 'w');
+    struct Case {
+        std::string word, problem;
+    };
+    const Case cases[] = {
+        {"jump", "no such command: \"jump\""},
+        {std::string("s\0x\x1b[2J", 7), "no such command: \"s\\x00x\\x1b[2J\""},
+        {"say \"hi\"", "no such command: \"say \\x22hi\\x22\""},
+        {longWord, "no such command: \"" + longWord.substr(0, 64) + "\"..."},
+        {"at", "at: \"\" is not a whole decimal number"},
+        {"at -1", "at: \"-1\" is not a whole decimal number"},
+        {"at -0", "at: \"-0\" is not a whole decimal number"},
+        {"at +100", "at: \"+100\" is not a whole decimal number"},
+        {"at  5", "at: \" 5\" is not a whole decimal number"},
+        {"at 0x10", "at: \"0x10\" is not a whole decimal number"},
+        {"at 12x", "at: \"12x\" is not a whole decimal number"},
+        {"at 28884", "at: 28884 is after the end (28883)"},
+        {"at 99999999999", "at: 99999999999 is after the end (28883)"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(studio::actionOfWord(c.word, problem)) << c.problem;
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
+// The lines of a command file as the session takes them, one call a turn, until none comes.
+std::vector<studio::CommandLine> linesOf(const std::string& bytes) {
+    char path[] = "/tmp/studio-commands-XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(fd);
+    studio::CommandStream stream;
+    EXPECT_EQ(stream.open(path), "");
+    std::vector<studio::CommandLine> lines;
+    int quietTurns = 0;
+    while (quietTurns < 100) // a long line takes a few turns to pass
+        if (std::optional<studio::CommandLine> line = stream.nextLine())
+            lines.push_back(*line), quietTurns = 0;
+        else
+            ++quietTurns;
+    std::remove(path);
+    return lines;
+}
+
+TEST(Input, CommandLinesAreBoundedAndAnOverLongOneIsRefusedWhole) {
+    const std::string most(studio::kMostCommandBytes, 'a');
+    const std::string huge(3 << 20, 'h'); // longer than one turn's reads
+    const std::vector<studio::CommandLine> lines =
+        linesOf("space\n" + most + "\n" + most + "b\nidle\r\n" + huge + "\nat 5\n" + huge);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"space", false},
+        {most, false},
+        {most, true},
+        {"idle", false},
+        {huge.substr(0, studio::kMostCommandBytes), true},
+        {"at 5", false},
+        {huge.substr(0, studio::kMostCommandBytes), true}};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].text, expected[i].first) << "line " << i;
+        EXPECT_EQ(lines[i].tooLong, expected[i].second) << "line " << i;
+    }
+}
+
+TEST(Input, ACommandStreamIsAFileOrStandardInput) {
+    studio::CommandStream stream;
+    EXPECT_EQ(stream.open("/tmp"), "cannot read /tmp: Is a directory");
+    EXPECT_EQ(studio::CommandStream().open(""), "cannot read \"\": the name is empty");
+    EXPECT_EQ(studio::CommandStream().open("/no/such/file"),
+              "cannot read /no/such/file: No such file or directory");
+    EXPECT_EQ(studio::CommandStream().open("/no/\x1b[2J"),
+              "cannot read \"/no/\\x1b[2J\": No such file or directory");
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 # page and the show ended with 1, no picture. Last, the fault page running a program whose one
 # fragment shader does not compile (bad_shader.cpp): the compiler's log, naming the undeclared
 # name, in the console and on the page, and the program going on. And a still asked for with a
-# rate the program cannot take: a sentence saying what the address takes, and no picture.
+# rate the program cannot take: a sentence saying what the address takes, and no picture. And
+# the site's page opened as a file: a sentence saying it must be served, with the README's
+# command, and no "Loading…" left standing.
 # Usage: page_faults.sh SERVER BUILD_WEB (the `web` build's tree)
 # Exit status: 0 pass, 1 fail, 77 skipped (no Chromium, no web build).
 set -Eeuo pipefail
@@ -43,4 +45,17 @@ while IFS='|' read -r case page flags patterns; do
     done
     [ ! -f "$tmp/reports/$case.png" ] || fail "$case: a picture came"
 done <<<"$cases"
+
+# Opened from the file system, with no server (nowhere to post a report): the page as Chromium
+# has built it once its scripts ran, its message naming the README's command that serves it.
+serve_line=$(grep -oE '^python3 -m http.server [^#]*[^ #]' "$(dirname "$0")/../../README.md")
+[ -n "$serve_line" ] || fail "no server command in README.md"
+timeout 120 "${chromium[@]}" --user-data-dir="$(mktemp -d -p "$tmp" profile.XXXX)" \
+    --virtual-time-budget=10000 --dump-dom "file://$build/site/index.html" >"$tmp/file.html" \
+    2>"$tmp/browser.log" || fail "Chromium on file://: $(tail -5 "$tmp/browser.log")"
+grep -Eo '<(p|pre) id="(status|message)"[^<]*' "$tmp/file.html" | sed 's/^/  file: /'
+grep -q '<pre id="message">This page must be served' "$tmp/file.html" ||
+    fail "file: the page does not say it must be served"
+grep -qF "$serve_line" "$tmp/file.html" || fail "file: the page does not give '$serve_line'"
+grep -q '<p id="status" hidden="">' "$tmp/file.html" || fail "file: the status line still shows"
 echo "$name: every case said what it should"
