@@ -4,9 +4,11 @@
 // stream is first taken by /dev/null, so that no output file lands on it.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
-#include "capture/output.h"
 #include "capture/resources.h"
+#include "capture/video.h"
 #include "driver/timeline.h"
+#include "host/output.h"
+#include "host/streams.h"
 #include "tarvaxen_version.h"
 
 #include <CLI/CLI.hpp>
@@ -37,7 +39,7 @@ const CLI::Validator
 const CLI::Validator kDecimal(
     [](std::string& text) {
         const bool digits = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
-        return digits ? std::string() : capture::shown(text) + " is not a whole decimal number";
+        return digits ? std::string() : host::shown(text) + " is not a whole decimal number";
     },
     "", "");
 
@@ -59,7 +61,7 @@ struct Options {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!capture::openClosedStandardStreams()) return 1; // with nowhere to say so
+    if (!host::openClosedStandardStreams()) return 1; // with nowhere to say so
     CLI::App app{"tarvaxen-capture: renders Tarvaxen's song and frames to files, no screen needed"};
     app.failure_message(mistake);
     app.footer(kOutputRules);
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
             "--from", std::to_string(o.from) + " lies after --to " + std::to_string(o.to)));
 
     capture::InterruptScope interrupts;
-    capture::clearDeadTempFolders();
+    host::clearDeadTempFolders(capture::kTempPrefix);
     if (!*audio && !*notes)
         if (const std::string problem = capture::graphicsProblem(); !problem.empty())
             return capture::fail(problem);
