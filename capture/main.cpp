@@ -13,6 +13,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int kTimelineEnd = driver::kTimelineEndUnits;
@@ -47,6 +51,27 @@ const CLI::Validator kDecimal(
 std::string mistake(const CLI::App*, const CLI::Error& e) {
     return "tarvaxen-capture: " + std::string(e.what()) +
            "\ntry 'tarvaxen-capture --help' for the usage\n";
+}
+
+// "--" ends the options, and is never an option's value: an option just before it that still
+// waits for its value takes the argument after it (`--lettering -- -name.png`), and anything
+// further is an argument out of place. Returns the arguments as the parser is to read them.
+std::vector<std::string> endOfOptions(const CLI::App& app, std::vector<std::string> args) {
+    const auto end = std::find(args.begin() + 1, args.end(), "--");
+    if (end == args.end()) return args;
+    const std::size_t at = static_cast<std::size_t>(end - args.begin());
+    const std::string& before = args[at - 1];
+    const bool longOption =
+        at >= 2 && before.rfind("--", 0) == 0 && before.find('=') == before.npos;
+    const CLI::Option* waiting = longOption ? app.get_option_no_throw(before) : nullptr;
+    if (!waiting || waiting->get_type_size() <= 0) return args;
+    if (at + 1 == args.size()) { // nothing to take: the option's value is missing
+        args.erase(end);
+        return args;
+    }
+    args[at - 1] += "=" + args[at + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    return args;
 }
 
 struct Options {
@@ -116,7 +141,11 @@ int main(int argc, char** argv) {
     frame->needs(out);
     out->needs(frame);
     every->needs(sheet);
-    CLI11_PARSE(app, argc, argv);
+    std::vector<std::string> args = endOfOptions(app, {argv, argv + argc});
+    std::vector<char*> parsed;
+    for (std::string& arg : args)
+        parsed.push_back(arg.data());
+    CLI11_PARSE(app, static_cast<int>(parsed.size()), parsed.data());
     // Counted here rather than by the group, so that an unknown argument is reported as such.
     const std::size_t modesGiven = audio->count() + notes->count() + frame->count() +
                                    frames->count() + video->count() + sheet->count() +
