@@ -489,6 +489,17 @@ TEST_F(HostileConditions, EncoderFaultsLoseNoFilm) {
          },
          -1,
          true},
+        {"a disk too small for one frame of a sequence",
+         {"--frames", "{D}/full/seq", "--fps", "10", "--from", "600", "--to", "900"},
+         1,
+         ": No space left on device; {D}/full/seq not written\n",
+         {"full"},
+         {},
+         [&](const fs::path& d) { ASSERT_TRUE(mountSmallDisk(d / "full", "64k")); },
+         {},
+         [&](const fs::path& d, const std::string&) { unmount(d / "full"); },
+         -1,
+         true},
     };
     runCases(cases);
 }
