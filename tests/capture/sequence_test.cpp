@@ -76,7 +76,7 @@ TEST(EncoderCommand, RawFramesInH264AndTheSongCutToTheSampleOut) {
         EXPECT_EQ(valueAfter(argv, "-c:v"), "libx264");
         EXPECT_EQ(valueAfter(argv, "-pix_fmt"), "yuv420p");
         EXPECT_EQ(valueAfter(argv, "-crf"), "18");
-        EXPECT_EQ(valueAfter(argv, "-c:a"), "aac");
+        EXPECT_EQ(valueAfter(argv, "-c:a"), job.container == "mp4" ? "aac" : "flac");
         EXPECT_EQ(valueAfter(argv, "-af"),
                   "atrim=start_sample=79380:end_sample=123480,asetpts=PTS-STARTPTS");
         EXPECT_EQ(argv[argv.size() - 3], "-f");
