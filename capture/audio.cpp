@@ -4,9 +4,9 @@
 // of their own renamed onto the target when all are written.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
-#include "capture/output.h"
 #include "capture/wav.h"
 #include "driver/startup.h"
+#include "host/output.h"
 #include "synth/synth.h"
 #include "synth/wforms.h"
 
@@ -60,7 +60,7 @@ int writeSongWav(const std::string& path) {
 
 int writeRenderedNotes(const std::string& dir) {
     driver::reserveSongMemory();
-    OutputFile folder;
+    host::OutputFile folder;
     if (const std::string problem = folder.claimFolder(dir); !problem.empty()) return fail(problem);
     synth::buildWaveTables();
     for (const int offset : {0, 2}) {
@@ -68,10 +68,10 @@ int writeRenderedNotes(const std::string& dir) {
                         {}};
         std::error_code ec;
         std::filesystem::create_directory(out.channelDir, ec);
-        if (ec) return fail(cannotWrite(dir, ec.message()));
+        if (ec) return fail(host::cannotWrite(dir, ec.message()));
         if (!synth::genChannelObserved(offset, writeInstrumentNotes, &out))
             return out.error.empty() ? interrupted(dir)
-                                     : fail(out.error + "; " + shown(dir) + " not written");
+                                     : fail(out.error + "; " + host::shown(dir) + " not written");
     }
     const std::string error = folder.commit();
     return error.empty() ? 0 : fail(error);

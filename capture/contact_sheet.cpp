@@ -6,13 +6,13 @@
 
 #include "capture/capture.h"
 #include "capture/interrupt.h"
-#include "capture/output.h"
-#include "capture/png.h"
 #include "capture/progress.h"
 #include "capture/sequence.h"
 #include "driver/frame.h"
 #include "driver/timeline.h"
 #include "gl/draw.h"
+#include "host/output.h"
+#include "host/png.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -134,7 +134,7 @@ void placeStill(Picture& sheet, int index, const std::uint8_t* frameBottomFirst,
 }
 
 int writeContactSheet(const std::string& path, int every, int fps, int t0, int t1) {
-    OutputFile out;
+    host::OutputFile out;
     if (const std::string problem = out.claimFile(path); !problem.empty()) return fail(problem);
     const std::vector<int> stills = stillTimes(t0, t1, every);
     Picture sheet = emptySheet(static_cast<int>(stills.size()));
@@ -155,7 +155,7 @@ int writeContactSheet(const std::string& path, int every, int fps, int t0, int t
         });
     if (interruptSignal() != 0) return interrupted(path);
     const std::string error =
-        writePng(out, sheet.width, sheet.height, sheet.rgb.data(), RowOrder::TopFirst);
+        host::writePng(out, sheet.width, sheet.height, sheet.rgb.data(), host::RowOrder::TopFirst);
     return error.empty() ? 0 : fail(error);
 }
 

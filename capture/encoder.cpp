@@ -75,7 +75,10 @@ void blockSignalsInThisThread() {
 namespace {
 
 // The codecs each container is written with: H.264 and AAC where players expect them, VP9 and
-// Opus for WebM (which takes nothing else), MP3 beside H.264 in AVI.
+// Opus for WebM (which takes nothing else). Matroska and AVI cannot mark an AAC or MP3 stream's
+// encoder delay and padding, so that the sound would start late and outlast the picture (in
+// AVI by a third of a second at low rates); they get sound whose length is exact, FLAC and
+// 16-bit PCM.
 std::vector<std::string> codecArguments(const std::string& container) {
     const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset", "medium", "-crf", "18"};
     std::vector<std::string> args =
@@ -84,9 +87,10 @@ std::vector<std::string> codecArguments(const std::string& container) {
                                                        "-deadline", "good",       "-cpu-used", "4"}
                             : h264;
     const std::vector<std::string> audio =
-        container == "webm"  ? std::vector<std::string>{"-c:a", "libopus", "-b:a", "320k"}
-        : container == "avi" ? std::vector<std::string>{"-c:a", "libmp3lame", "-b:a", "320k"}
-                             : std::vector<std::string>{"-c:a", "aac", "-b:a", "320k"};
+        container == "webm"       ? std::vector<std::string>{"-c:a", "libopus", "-b:a", "320k"}
+        : container == "avi"      ? std::vector<std::string>{"-c:a", "pcm_s16le"}
+        : container == "matroska" ? std::vector<std::string>{"-c:a", "flac"}
+                                  : std::vector<std::string>{"-c:a", "aac", "-b:a", "320k"};
     args.insert(args.end(), audio.begin(), audio.end());
     return args;
 }

@@ -32,8 +32,9 @@ struct EncoderJob {
 };
 
 // The program's argument vector, argv[0] first: raw rgb24 frames on stdin at fps, yuv420p in
-// BT.709, the song stretch cut to the sample from the WAV, written to job.output; H.264 and AAC,
-// or VP9 and Opus in WebM, or H.264 and MP3 in AVI, as the container allows.
+// BT.709, the song stretch cut to the sample from the WAV, written to job.output; H.264 and AAC
+// in MP4 and QuickTime, VP9 and Opus in WebM, H.264 and FLAC in Matroska, H.264 and 16-bit PCM
+// in AVI: in each, sound of the film's exact length.
 std::vector<std::string> encoderCommand(const EncoderJob& job);
 
 // The container for a film's file name by its ending, any case: mp4 (.mp4, .m4v), mov, matroska

@@ -92,7 +92,8 @@ std::string checkFilm(const std::string& ffprobe, const std::string& path, long 
                std::to_string(frames) + " frames";
     const double seconds = std::strtod(valueOf(probe.output, "duration").c_str(), nullptr);
     const double expected = static_cast<double>(frames) / fps;
-    if (std::fabs(seconds - expected) > 1.0 / fps + 0.1)
+    // The container's length is the longer stream's: sound that outlasts the picture shows.
+    if (std::fabs(seconds - expected) > kFilmLengthSlack)
         return "it lasts " + std::to_string(seconds) + " s instead of " + std::to_string(expected) +
                " s";
     return "";

@@ -5,11 +5,11 @@
 // complete, so the target holds a whole sequence of one run or nothing.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
-#include "capture/output.h"
-#include "capture/png.h"
 #include "capture/progress.h"
 #include "capture/sequence.h"
 #include "driver/frame.h"
+#include "host/output.h"
+#include "host/png.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,18 +27,18 @@ std::string framePath(const std::string& dir, long k) {
 } // namespace
 
 int writeFrame(int t, int fps, const std::string& path) {
-    OutputFile out;
+    host::OutputFile out;
     if (const std::string problem = out.claimFile(path); !problem.empty()) return fail(problem);
     openGraphics();
     replayFluidBefore(t, fps);
     if (interruptSignal() == 0) driver::drawFrame(t);
     if (interruptSignal() != 0) return interrupted(path);
-    const std::string error = writeScreenPng(out);
+    const std::string error = host::writeScreenPng(out);
     return error.empty() ? 0 : fail(error);
 }
 
 int writeFrames(const std::string& dir, int fps, int t0, int t1) {
-    OutputFile folder;
+    host::OutputFile folder;
     if (const std::string problem = folder.claimFolder(dir); !problem.empty()) return fail(problem);
     const long total = frameCount(fps, t0, t1);
 
@@ -47,10 +47,10 @@ int writeFrames(const std::string& dir, int fps, int t0, int t1) {
     replayFluidBefore(t0, fps, &progress);
     for (long k = 0; k < total && interruptSignal() == 0; ++k) {
         driver::drawFrame(frameTime(k, fps, t0));
-        OutputFile frame;
+        host::OutputFile frame;
         std::string error = frame.claimFile(framePath(folder.partial(), k));
-        if (error.empty()) error = writeScreenPng(frame);
-        if (!error.empty()) return fail(error + "; " + shown(dir) + " not written");
+        if (error.empty()) error = host::writeScreenPng(frame);
+        if (!error.empty()) return fail(error + "; " + host::shown(dir) + " not written");
         progress.advance();
     }
     if (interruptSignal() != 0) return interrupted(dir);

@@ -2,32 +2,23 @@
 // next looks. The second one does only what a handler may: unlink, kill, _exit.
 #include "capture/interrupt.h"
 
-#include "capture/output.h"
+#include "host/output.h"
 
-#include <fcntl.h>
-#include <limits.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace capture {
 
 namespace {
 
 constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-constexpr int kLeftovers = 4;
 
 volatile std::sig_atomic_t caught = 0;
 volatile pid_t encoder = -1;
-// Written by the main thread with the slot's flag cleared first; read by the handler.
-char leftoverNames[kLeftovers][PATH_MAX];
-volatile std::sig_atomic_t leftoverUsed[kLeftovers] = {};
 
 void endNow(int signal) {
-    for (int i = 0; i < kLeftovers; ++i)
-        if (leftoverUsed[i]) unlink(leftoverNames[i]);
+    host::removePartialFilesNow();
     if (encoder > 0) kill(encoder, SIGKILL);
     constexpr char kLine[] = "\ntarvaxen-capture: stopped at once by a second signal\n";
     if (write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) { /* nowhere to say it */
@@ -61,38 +52,19 @@ const volatile std::sig_atomic_t& interruptSignal() {
     return caught;
 }
 
+int fail(const std::string& reason) {
+    std::fprintf(stderr, "tarvaxen-capture: %s\n", reason.c_str());
+    return 1;
+}
+
 int interrupted(const std::string& path) {
-    std::fprintf(stderr, "\ntarvaxen-capture: interrupted; %s not written\n", shown(path).c_str());
+    std::fprintf(stderr, "\ntarvaxen-capture: interrupted; %s not written\n",
+                 host::shown(path).c_str());
     return 128 + caught;
-}
-
-void noteLeftover(const std::string& path) {
-    if (path.size() >= PATH_MAX) return;
-    for (int i = 0; i < kLeftovers; ++i)
-        if (!leftoverUsed[i]) {
-            std::memcpy(leftoverNames[i], path.c_str(), path.size() + 1);
-            leftoverUsed[i] = 1;
-            return;
-        }
-}
-
-void forgetLeftover(const std::string& path) {
-    for (int i = 0; i < kLeftovers; ++i)
-        if (leftoverUsed[i] && path == leftoverNames[i]) leftoverUsed[i] = 0;
 }
 
 void noteChild(pid_t child) {
     encoder = child;
-}
-
-bool openClosedStandardStreams() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        // open gives the lowest free descriptor, which is this one.
-        const int opened = open("/dev/null", O_RDWR);
-        if (opened != fd) return false;
-    }
-    return true;
 }
 
 } // namespace capture

@@ -4,12 +4,12 @@
 // a PNG, top row first. Uses the intro's own start-up and bake.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
-#include "capture/output.h"
-#include "capture/png.h"
 #include "driver/startup.h"
 #include "fluid/fields.h"
 #include "fluid/pass.h"
 #include "gl/draw.h"
+#include "host/output.h"
+#include "host/png.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -18,7 +18,7 @@
 namespace capture {
 
 int writeLettering(const std::string& path) {
-    OutputFile out;
+    host::OutputFile out;
     if (const std::string problem = out.claimFile(path); !problem.empty()) return fail(problem);
     platform::openOffscreen();
     driver::startGraphics(); // builds the programs and bakes the obstacle field
@@ -28,8 +28,9 @@ int writeLettering(const std::string& path) {
     fluid::bindFluidFramebuffer();
     fluid::attachTarget(fluid::state().fields.obstacleField);
     gl::readRGB(fluid::kFieldWidthPixels, fluid::kFieldHeightPixels, rgb.data());
-    const std::string error = writePng(out, fluid::kFieldWidthPixels, fluid::kFieldHeightPixels,
-                                       rgb.data(), RowOrder::BottomFirst);
+    const std::string error =
+        host::writePng(out, fluid::kFieldWidthPixels, fluid::kFieldHeightPixels, rgb.data(),
+                       host::RowOrder::BottomFirst);
     return error.empty() ? 0 : fail(error);
 }
 

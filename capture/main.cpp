@@ -4,12 +4,18 @@
 // stream is first taken by /dev/null, so that no output file lands on it.
 #include "capture/capture.h"
 #include "capture/interrupt.h"
-#include "capture/output.h"
 #include "capture/resources.h"
+#include "capture/video.h"
 #include "driver/timeline.h"
+#include "host/output.h"
+#include "host/streams.h"
 #include "tarvaxen_version.h"
 
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +43,7 @@ const CLI::Validator
 const CLI::Validator kDecimal(
     [](std::string& text) {
         const bool digits = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
-        return digits ? std::string() : capture::shown(text) + " is not a whole decimal number";
+        return digits ? std::string() : host::shown(text) + " is not a whole decimal number";
     },
     "", "");
 
@@ -48,6 +54,27 @@ const CLI::Validator kTimelineValue(driver::checkTimelineText, "", "");
 std::string mistake(const CLI::App*, const CLI::Error& e) {
     return "tarvaxen-capture: " + std::string(e.what()) +
            "\ntry 'tarvaxen-capture --help' for the usage\n";
+}
+
+// "--" ends the options, and is never an option's value: an option just before it that still
+// waits for its value takes the argument after it (`--lettering -- -name.png`), and anything
+// further is an argument out of place. Returns the arguments as the parser is to read them.
+std::vector<std::string> endOfOptions(const CLI::App& app, std::vector<std::string> args) {
+    const auto end = std::find(args.begin() + 1, args.end(), "--");
+    if (end == args.end()) return args;
+    const std::size_t at = static_cast<std::size_t>(end - args.begin());
+    const std::string& before = args[at - 1];
+    const bool longOption =
+        at >= 2 && before.rfind("--", 0) == 0 && before.find('=') == before.npos;
+    const CLI::Option* waiting = longOption ? app.get_option_no_throw(before) : nullptr;
+    if (!waiting || waiting->get_type_size() <= 0) return args;
+    if (at + 1 == args.size()) { // nothing to take: the option's value is missing
+        args.erase(end);
+        return args;
+    }
+    args[at - 1] += "=" + args[at + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    return args;
 }
 
 struct Options {
@@ -62,7 +89,7 @@ struct Options {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!capture::openClosedStandardStreams()) return 1; // with nowhere to say so
+    if (!host::openClosedStandardStreams()) return 1; // with nowhere to say so
     CLI::App app{"tarvaxen-capture: renders Tarvaxen's song and frames to files, no screen needed"};
     app.failure_message(mistake);
     app.footer(kOutputRules);
@@ -114,7 +141,11 @@ int main(int argc, char** argv) {
     frame->needs(out);
     out->needs(frame);
     every->needs(sheet);
-    CLI11_PARSE(app, argc, argv);
+    std::vector<std::string> args = endOfOptions(app, {argv, argv + argc});
+    std::vector<char*> parsed;
+    for (std::string& arg : args)
+        parsed.push_back(arg.data());
+    CLI11_PARSE(app, static_cast<int>(parsed.size()), parsed.data());
     // Counted here rather than by the group, so that an unknown argument is reported as such.
     const std::size_t modesGiven = audio->count() + notes->count() + frame->count() +
                                    frames->count() + video->count() + sheet->count() +
@@ -131,7 +162,7 @@ int main(int argc, char** argv) {
             "--from", std::to_string(o.from) + " lies after --to " + std::to_string(o.to)));
 
     capture::InterruptScope interrupts;
-    capture::clearDeadTempFolders();
+    host::clearDeadTempFolders(capture::kTempPrefix);
     if (!*audio && !*notes)
         if (const std::string problem = capture::graphicsProblem(); !problem.empty())
             return capture::fail(problem);

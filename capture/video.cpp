@@ -9,7 +9,6 @@
 #include "capture/encoder.h"
 #include "capture/film_check.h"
 #include "capture/interrupt.h"
-#include "capture/output.h"
 #include "capture/progress.h"
 #include "capture/readback.h"
 #include "capture/sequence.h"
@@ -17,46 +16,35 @@
 #include "driver/frame.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
+#include "host/output.h"
 #include "platform/end_fade.h"
 #include "synth/synth.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace capture {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The partial film beside the destination and the private directory of the song WAV; both go
-// when the object does, unless the film has been committed.
+// The partial film beside the destination and the private folder of the song WAV; both go when
+// the object does, unless the film has been committed.
 class FilmFiles {
   public:
-    FilmFiles() = default;
-    FilmFiles(const FilmFiles&) = delete;
-    FilmFiles& operator=(const FilmFiles&) = delete;
-    ~FilmFiles() {
-        std::error_code ignored;
-        if (!songDir_.empty()) fs::remove_all(songDir_, ignored);
-    }
-
     std::string create(const std::string& path) {
         if (const std::string problem = film_.claimFile(path); !problem.empty()) return problem;
-        return makeTempFolder(songDir_);
+        return songDir_.make(kTempPrefix);
     }
 
     std::string commit() { return film_.commit(); }
 
     const std::string& partial() const { return film_.partial(); }
-    std::string songWav() const { return songDir_ + "/song.wav"; }
+    std::string songWav() const { return songDir_.path() + "/song.wav"; }
 
   private:
-    OutputFile film_;
-    std::string songDir_;
+    host::OutputFile film_;
+    host::TempFolder songDir_;
 };
 
 // The song from its first frame up to the end of the film's stretch: ffmpeg cuts the start. The
@@ -118,11 +106,11 @@ bool afterReplayedFrame(void* context) {
 
 int exportFilm(const FilmRequest& request, void (*prepare)()) {
     InterruptScope interrupts;
-    if (const std::string problem = outputProblem(request.path); !problem.empty())
+    if (const std::string problem = host::outputProblem(request.path); !problem.empty())
         return fail(problem);
     if (containerFor(request.path).empty())
         return fail(
-            cannotWrite(request.path, std::string("a film's name ends in ") + kFilmEndings));
+            host::cannotWrite(request.path, std::string("a film's name ends in ") + kFilmEndings));
     const std::string ffprobe = request.ffprobe.empty() ? findProgram("ffprobe") : request.ffprobe;
     if (ffprobe.empty()) return fail("a film is checked with the ffprobe program; none is on PATH");
     FilmFiles files;
@@ -151,7 +139,7 @@ int exportFilm(const FilmRequest& request, void (*prepare)()) {
     if (error.empty()) error = encoder.finish(&interruptSignal());
     if (interruptSignal() != 0) return interrupted(request.path);
     if (error.empty()) error = checkFilm(ffprobe, files.partial(), frames, request.fps);
-    if (!error.empty()) return fail("cannot encode " + shown(request.path) + ": " + error);
+    if (!error.empty()) return fail("cannot encode " + host::shown(request.path) + ": " + error);
     if (const std::string renamed = files.commit(); !renamed.empty()) return fail(renamed);
     return 0;
 }

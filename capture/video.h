@@ -6,6 +6,10 @@
 
 namespace capture {
 
+// The private folders a film's song is written in start with this under TMPDIR; a run clears
+// those of dead runs (host/output.h).
+inline constexpr char kTempPrefix[] = "tarvaxen-capture-";
+
 struct FilmRequest {
     std::string path;   // the film's final name
     std::string ffmpeg; // the encoder program

@@ -4,7 +4,7 @@
 // Not thread-safe per object; allocates only a small encoding buffer.
 #pragma once
 
-#include "capture/output.h"
+#include "host/output.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,7 @@ class WavFile {
     bool writeBytes(const unsigned char* bytes, std::size_t count);
     template <typename Sample> bool writeSamples(const Sample* samples, std::size_t count);
 
-    OutputFile out_;
+    host::OutputFile out_;
     std::string path_, error_;
     WavFormat format_{};
     std::size_t samplesLeft_ = 0;

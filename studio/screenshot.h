@@ -11,8 +11,8 @@ namespace studio {
 // "tarvaxen-<t>.png".
 std::string screenshotName(int t);
 
-// Writes the picture to `path` (through a partial file renamed onto it). Returns "" or the
-// reason it could not be written.
+// Writes the picture to `path` as the capture tool writes its outputs (host/output.h). Returns
+// "" or the reason it could not be written, naming the path.
 std::string writeScreenshot(const std::string& path);
 
 } // namespace studio

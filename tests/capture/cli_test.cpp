@@ -24,8 +24,10 @@ struct ToolRun {
     std::string output;
 };
 
-ToolRun capture(const std::string& args) {
-    const std::string command = std::string(TARVAXEN_CAPTURE) + " " + args + " 2>&1";
+// Runs the tool with args as a shell reads them, in `cwd` when given.
+ToolRun capture(const std::string& args, const fs::path& cwd = {}) {
+    const std::string command = (cwd.empty() ? "" : "cd '" + cwd.string() + "' && ") +
+                                std::string(TARVAXEN_CAPTURE) + " " + args + " 2>&1";
     ToolRun run{-1, {}};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -49,6 +51,10 @@ TEST(CaptureCommandLine, MistakesNameTheProblemAndPointToTheHelp) {
         {"--bogus --audio a.wav", "not expected: --bogus"},
         {"--audio a.wav stray", "not expected: stray"},
         {"--audio", "--audio"},
+        // "--" ends the options: never a value, and only one argument may follow it.
+        {"--lettering --", "--lettering"},
+        {"--lettering l.png -- m.png", "not expected: m.png"},
+        {"--lettering -- l.png m.png", "not expected: m.png"},
         {"--frames d --fps fast", "--fps"},
         {"--frame 5", "--frame requires --out"},
         {"--audio ''", "--audio: the path is empty"},
@@ -109,6 +115,13 @@ TEST_F(CaptureFiles, AudioWritesTheWholeSongAsStereoPcm) {
     EXPECT_EQ(header[24] | header[25] << 8 | header[26] << 16, 44100);
     EXPECT_EQ(header[34] | header[35] << 8, 16);          // bits per sample
     EXPECT_EQ(fs::directory_iterator(dir)->path(), song); // no temporary left
+}
+
+// After "--", a name that starts with a dash is the value of the option waiting for one.
+TEST_F(CaptureFiles, DoubleDashEndsTheOptions) {
+    const ToolRun run = capture("--audio -- -song.wav", dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(fs::file_size(dir / "-song.wav"), 44u + 6356992u * 4u);
 }
 
 std::string contents(const fs::path& path) {

@@ -7,8 +7,10 @@
 #include "scratch_dir.h"
 #include "tool_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -170,7 +173,7 @@ TEST_F(HostileConditions, OutputsHoldAWholeFileOrWhatStoodThere) {
         return std::to_string(child);
     }();
     const std::string live = std::to_string(getpid());
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a device",
          {"--audio", "{D}/dev"},
          1,
@@ -269,19 +272,73 @@ TEST_F(HostileConditions, OutputsHoldAWholeFileOrWhatStoodThere) {
          [](const fs::path& d, const std::string&) { unmount(d / "mnt"); },
          1,
          true},
-        {"leftovers of a dead run and of a live one",
+        {"leftovers of a dead run and of a live one, and names that only look like them",
          {"--audio", "{D}/song.wav"},
          0,
-         "",
-         {"song.wav", "song.wav.part-" + live + "-Abc123"},
-         {},
+         "tarvaxen-capture: left {D}/song.wav.part-" + live +
+             "-Abc123: another run may still be writing it\n",
+         {"song.wav", "song.wav.part-" + live + "-Abc123", "other.png.part-" + dead + "-Xyz789",
+          "lecture.part-" + dead + "-hd.mp4", "thesis.part-" + dead + "-draft1",
+          "photos.part-" + dead + "-2024ab", "photos.part-" + dead + "-2024ab/photo.jpg",
+          "song.wav.part-" + dead + "-Abc12", "tmp/tarvaxen-capture-" + dead + "-Qrs457",
+          "tmp/tarvaxen-capture-" + dead + "-Qrs457/song.wav"},
+         {"lecture.part-" + dead + "-hd.mp4", "thesis.part-" + dead + "-draft1"},
          [&](const fs::path& d) {
              writeOld(d / ("song.wav.part-" + dead + "-Abc123"));
              writeOld(d / ("other.png.part-" + dead + "-Xyz789"));
              writeOld(d / ("song.wav.part-" + live + "-Abc123"));
+             writeOld(d / ("song.wav.part-" + dead + "-Abc12"));
+             writeOld(d / ("lecture.part-" + dead + "-hd.mp4"));
+             writeOld(d / ("thesis.part-" + dead + "-draft1"));
+             writeOld(d / ("photos.part-" + dead + "-2024ab") / "photo.jpg");
+             // A dead run's temporary folder, its lock file free; one without a lock file.
              writeOld(d / "tmp" / ("tarvaxen-capture-" + dead + "-Qrs456") / "song.wav");
-         }},
+             writeOld(d / "tmp" / ("tarvaxen-capture-" + dead + "-Qrs456") / ".partial.lock");
+             writeOld(d / "tmp" / ("tarvaxen-capture-" + dead + "-Qrs457") / "song.wav");
+         },
+         {},
+         {},
+         2},
     };
+    // A live run whose pid another PID namespace cannot see: its partial film and temporary
+    // folder are locked, so a run there leaves them; a dead run's partial still goes.
+    if (geteuid() != 0 || std::system("unshare --pid --fork true 2>/dev/null") != 0) {
+        std::printf("[  SKIPPED ] a live run seen from another PID namespace: unshare --pid "
+                    "needs root and a kernel that permits it\n");
+    } else {
+        auto held = std::make_shared<std::vector<int>>();
+        const auto holdLock = [held](const fs::path& lock) {
+            const int fd = open(lock.c_str(), O_RDWR);
+            ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << lock;
+            held->push_back(fd);
+        };
+        const std::string liveTemp = "tmp/tarvaxen-capture-" + live + "-Qrs456";
+        cases.push_back({"a live run seen from another PID namespace",
+                         {"--audio", "{D}/song.wav"},
+                         0,
+                         "tarvaxen-capture: left {D}/song.wav.part-" + live +
+                             "-Abc123: another run may still be writing it\n",
+                         {"song.wav", "song.wav.part-" + live + "-Abc123", liveTemp,
+                          liveTemp + "/.partial.lock", liveTemp + "/song.wav"},
+                         {"song.wav.part-" + live + "-Abc123", liveTemp + "/song.wav"},
+                         [=](const fs::path& d) {
+                             writeOld(d / ("song.wav.part-" + live + "-Abc123"));
+                             writeOld(d / ("song.wav.part-" + dead + "-Abc124"));
+                             writeOld(d / liveTemp / "song.wav");
+                             writeOld(d / liveTemp / ".partial.lock");
+                             holdLock(d / ("song.wav.part-" + live + "-Abc123"));
+                             holdLock(d / liveTemp / ".partial.lock");
+                         },
+                         [](toolrun::Launch& launch, const fs::path&) {
+                             launch.under = {"unshare", "--pid", "--fork"};
+                         },
+                         [held](const fs::path&, const std::string&) {
+                             for (const int fd : *held)
+                                 close(fd);
+                         },
+                         2,
+                         true});
+    }
     runCases(cases);
 }
 
@@ -430,6 +487,17 @@ TEST_F(HostileConditions, EncoderFaultsLoseNoFilm) {
              EXPECT_EQ(scratch::contents(d / "full" / "f.mp4"), kOld + kPadding);
              unmount(d / "full");
          },
+         -1,
+         true},
+        {"a disk too small for one frame of a sequence",
+         {"--frames", "{D}/full/seq", "--fps", "10", "--from", "600", "--to", "900"},
+         1,
+         ": No space left on device; {D}/full/seq not written\n",
+         {"full"},
+         {},
+         [&](const fs::path& d) { ASSERT_TRUE(mountSmallDisk(d / "full", "64k")); },
+         {},
+         [&](const fs::path& d, const std::string&) { unmount(d / "full"); },
          -1,
          true},
     };

@@ -76,7 +76,7 @@ TEST(EncoderCommand, RawFramesInH264AndTheSongCutToTheSampleOut) {
         EXPECT_EQ(valueAfter(argv, "-c:v"), "libx264");
         EXPECT_EQ(valueAfter(argv, "-pix_fmt"), "yuv420p");
         EXPECT_EQ(valueAfter(argv, "-crf"), "18");
-        EXPECT_EQ(valueAfter(argv, "-c:a"), "aac");
+        EXPECT_EQ(valueAfter(argv, "-c:a"), job.container == "mp4" ? "aac" : "flac");
         EXPECT_EQ(valueAfter(argv, "-af"),
                   "atrim=start_sample=79380:end_sample=123480,asetpts=PTS-STARTPTS");
         EXPECT_EQ(argv[argv.size() - 3], "-f");
@@ -98,9 +98,9 @@ TEST(EncoderCommand, ContainerAndCodecsFollowTheFileName) {
         {"film.mp4", "mp4", "libx264", "aac"},
         {"film.M4V", "mp4", "libx264", "aac"},
         {"dir.mkv/film.mov", "mov", "libx264", "aac"},
-        {"film.mkv", "matroska", "libx264", "aac"},
+        {"film.mkv", "matroska", "libx264", "flac"},
         {"film.webm", "webm", "libvpx-vp9", "libopus"},
-        {"film.AVI", "avi", "libx264", "libmp3lame"},
+        {"film.AVI", "avi", "libx264", "pcm_s16le"},
         {"film", "", "", ""},
         {"film.ogv", "", "", ""},
         {"dir.mp4/film", "", "", ""},

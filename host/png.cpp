@@ -1,17 +1,25 @@
 // PNG writing through libpng's simplified interface (no setjmp); a negative row stride hands
-// it bottom-up rows. The readback buffer is static: one 1920x1080 frame, no allocation per frame.
-#include "capture/png.h"
+// it bottom-up rows. libpng says only "Write Error" when the stream refuses bytes; the stream's
+// error and errno say why. The readback buffer is static: one 1920x1080 frame, no allocation
+// per frame.
+#include "host/png.h"
 
-#include "capture/sequence.h"
 #include "gl/draw.h"
 #include "gl/procs.h"
 #include "platform/platform.h"
 
 #include <png.h>
 
-namespace capture {
+#include <cerrno>
+#include <cstring>
+
+namespace host {
 
 namespace {
+
+// The screen framebuffer's size: the window's, or the stand-in's.
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
 
 std::uint8_t screenPixels[kScreenWidth * kScreenHeight * 3];
 
@@ -25,10 +33,14 @@ std::string writePng(OutputFile& file, int width, int height, const std::uint8_t
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
     const png_int_32 stride = 3 * width;
-    if (!file.stream() ||
-        !png_image_write_to_stdio(&image, file.stream(), 0, rgb,
+    if (!file.stream()) return cannotWrite(file.path(), "nothing was claimed");
+    errno = 0;
+    if (!png_image_write_to_stdio(&image, file.stream(), 0, rgb,
                                   order == RowOrder::TopFirst ? stride : -stride, nullptr)) {
-        const std::string error = "cannot write " + file.path() + ": " + image.message;
+        const int refused = errno;
+        const bool systemReason = std::ferror(file.stream()) && refused != 0;
+        const std::string error =
+            cannotWrite(file.path(), systemReason ? std::strerror(refused) : image.message);
         file.discard();
         return error;
     }
@@ -41,4 +53,4 @@ std::string writeScreenPng(OutputFile& file) {
     return writePng(file, kScreenWidth, kScreenHeight, screenPixels, RowOrder::BottomFirst);
 }
 
-} // namespace capture
+} // namespace host

@@ -1,14 +1,15 @@
-// PNG files for the capture tool: 8-bit RGB, top row first in the file whatever the row order
+// PNG files for the Linux programs: 8-bit RGB, top row first in the file whatever the row order
 // in memory. A picture is written into a claimed OutputFile and committed, so a failed write
-// leaves nothing under the final name. Errors come back as one line of text.
+// leaves nothing under the final name. Errors come back as one line of text, with the system's
+// reason when the file system refused the bytes.
 #pragma once
 
-#include "capture/output.h"
+#include "host/output.h"
 
 #include <cstdint>
 #include <string>
 
-namespace capture {
+namespace host {
 
 enum class RowOrder { TopFirst, BottomFirst };
 
@@ -21,4 +22,4 @@ std::string writePng(OutputFile& file, int width, int height, const std::uint8_t
 // Needs a current context; returns "" on success, otherwise the reason.
 std::string writeScreenPng(OutputFile& file);
 
-} // namespace capture
+} // namespace host

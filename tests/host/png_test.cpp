@@ -1,8 +1,8 @@
 // PNG files as the capture tool writes them: the top row comes first in the file whatever the
 // order in memory, a failed write leaves no file, and a picture drawn on the screen framebuffer
 // keeps its orientation (the classic flipped-readback fault).
-#include "capture/png.h"
 #include "gl/gl.h"
+#include "host/png.h"
 #include "support/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +44,10 @@ Image readPng(const fs::path& path) {
 
 // Claims path and writes the picture into it, as the capture modes do.
 std::string writePngAt(const fs::path& path, int width, int height, const std::uint8_t* rgb,
-                       capture::RowOrder order) {
-    capture::OutputFile file;
+                       host::RowOrder order) {
+    host::OutputFile file;
     const std::string problem = file.claimFile(path.string());
-    return problem.empty() ? capture::writePng(file, width, height, rgb, order) : problem;
+    return problem.empty() ? host::writePng(file, width, height, rgb, order) : problem;
 }
 
 std::vector<fs::path> entries(const fs::path& dir) {
@@ -71,8 +71,8 @@ TEST(PngFile, TopRowComesFirstInTheFile) {
                            topFirst.begin() + 6 * (row + 1));
     const fs::path dir = scratchDir();
     for (auto [order, pixels] :
-         {std::pair{capture::RowOrder::TopFirst, &topFirst},
-          std::pair{capture::RowOrder::BottomFirst, &std::as_const(bottomFirst)}}) {
+         {std::pair{host::RowOrder::TopFirst, &topFirst},
+          std::pair{host::RowOrder::BottomFirst, &std::as_const(bottomFirst)}}) {
         const fs::path file = dir / "small.png";
         ASSERT_EQ(writePngAt(file, 2, 3, pixels->data(), order), "");
         const Image image = readPng(file);
@@ -88,11 +88,11 @@ TEST(PngFile, FailedWriteLeavesNothingBehind) {
     const fs::path dir = scratchDir();
     const std::uint8_t pixel[3] = {1, 2, 3};
     const std::string missing =
-        writePngAt(dir / "no" / "such.png", 1, 1, pixel, capture::RowOrder::TopFirst);
+        writePngAt(dir / "no" / "such.png", 1, 1, pixel, host::RowOrder::TopFirst);
     EXPECT_NE(missing.find("such.png"), std::string::npos) << missing;
     // A directory stands under the final name: the complete file cannot take its place.
     fs::create_directories(dir / "taken.png" / "inside");
-    EXPECT_NE(writePngAt(dir / "taken.png", 1, 1, pixel, capture::RowOrder::TopFirst), "");
+    EXPECT_NE(writePngAt(dir / "taken.png", 1, 1, pixel, host::RowOrder::TopFirst), "");
     EXPECT_TRUE(fs::is_directory(dir / "taken.png"));
     EXPECT_EQ(entries(dir), std::vector<fs::path>{dir / "taken.png"});
     fs::remove_all(dir);
@@ -107,9 +107,9 @@ TEST(ScreenPng, AsymmetricPictureKeepsItsOrientation) {
     glColor3ub(0, 255, 0);
     glRectf(0.75f, -1.0f, 1.0f, -0.9f); // bottom right
     const fs::path dir = scratchDir();
-    capture::OutputFile file;
+    host::OutputFile file;
     ASSERT_EQ(file.claimFile((dir / "screen.png").string()), "");
-    ASSERT_EQ(capture::writeScreenPng(file), "");
+    ASSERT_EQ(host::writeScreenPng(file), "");
     const Image image = readPng(dir / "screen.png");
     ASSERT_EQ(image.width, 1920);
     ASSERT_EQ(image.height, 1080);
