@@ -8,7 +8,7 @@
 #include "capture/video.h"
 #include "driver/timeline.h"
 #include "host/output.h"
-#include "host/streams.h"
+#include "platform/sdl/streams.h"
 #include "tarvaxen_version.h"
 
 #include <CLI/CLI.hpp>
@@ -89,7 +89,7 @@ struct Options {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!host::openClosedStandardStreams()) return 1; // with nowhere to say so
+    if (!platform::sdl::openClosedStandardStreams()) return 1; // with nowhere to say so
     CLI::App app{"tarvaxen-capture: renders Tarvaxen's song and frames to files, no screen needed"};
     app.failure_message(mistake);
     app.footer(kOutputRules);

@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "platform/gl_screen.h"
 #include "platform/platform.h"
+#include "platform/sdl/streams.h"
 #include "platform/sdl/window.h"
 
 #include <GL/gl.h>
@@ -44,13 +45,6 @@ bool showsNothing(const char* driver) {
     return false;
 }
 
-// A closed standard stream would be taken by the next file opened (a font, the display's
-// socket), and a report would then be written into it.
-void openClosedStandardStreams() {
-    for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) != fd) return;
-}
-
 [[noreturn]] int endOnLostDisplay(void*) {
     report("the connection to the display was lost");
     std::fflush(nullptr);
@@ -70,7 +64,7 @@ void endAtOnceOnLostDisplay() {
 }
 
 void initVideo(const char* driver) {
-    openClosedStandardStreams();
+    sdl::openClosedStandardStreams();
     sdl::keepDefaultSignals();
     if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fatalWithReason("cannot open the video system");
