@@ -1,9 +1,9 @@
-// The GPU fluid as the rest of the intro sees it: its program table (fluid/programs.h), its state (the fields, the
-// framebuffer every fluid pass renders through, the step's counters) and the procedures over it.
-// init() makes everything at start-up (and again on a context that lost it all); step()
-// advances the simulation by one step and display() shows it, once each per frame of the fluid
-// window; reset() puts the state back to just after init() without making anything anew. Main
-// thread only, with the GL context current; nothing is ever released.
+// The GPU fluid as the rest of the intro sees it: its program table (fluid/programs.h), its state
+// (the fields, the framebuffer every fluid pass renders through, the step's counters) and the
+// procedures over it. init() makes everything at start-up (and again on a context that lost it
+// all); step() advances the simulation by one step and display() shows it, once each per frame of
+// the fluid window; reset() puts the state back to just after init() without making anything anew.
+// Main thread only, with the GL context current; nothing is ever released.
 #pragma once
 
 #include "fluid/programs.h"
@@ -68,8 +68,8 @@ void reset();
 // Advances the counters and runs the passes of one step (kStepPasses) through the fluid
 // framebuffer: advects velocity and heat, advects dye (both injecting heat and dye), adds
 // buoyancy, projects the velocity (divergence, kPressureIterations pressure relaxations,
-// gradient subtraction). Draws nothing on the window. Leaves the window's framebuffer bound, no program current, colour mask
-// on.
+// gradient subtraction). Draws nothing on the window. Leaves the window's framebuffer bound, no
+// program current, colour mask on.
 void step();
 
 // Draws the dye of the last step over the whole window with the lettering added on top,

@@ -6,6 +6,7 @@
 #include "gl/procs.h"
 #include "gl/program.h"
 
+#include <iterator>
 #include <utility>
 
 namespace fluid {
@@ -27,11 +28,11 @@ void bindOnUnit(int unit, unsigned texture) {
 void drawFieldPass(const FieldPass& pass, std::uint16_t timeChannel) {
     attachTarget(pass.target);
     gl::UseProgram(gl::program(pass.program));
-    const std::size_t samplers =
-        gl::nameCount(kProgramSources[std::size_t(pass.program)].samplers);
+    const std::size_t samplers = gl::nameCount(kProgramSources[std::size_t(pass.program)].samplers);
     for (std::size_t unit = 0; unit < samplers; ++unit)
         bindOnUnit(int(unit), pass.inputs[unit]);
-    if (pass.pass != kNoPass) gl::Uniform1i(gl::uniformLocation(pass.program, kPassSlot), pass.pass);
+    if (pass.pass != kNoPass)
+        gl::Uniform1i(gl::uniformLocation(pass.program, kPassSlot), pass.pass);
     gl::setTimeChannel(timeChannel);
     gl::drawFullScreen();
 }
@@ -39,19 +40,18 @@ void drawFieldPass(const FieldPass& pass, std::uint16_t timeChannel) {
 unsigned fieldTexture(Field field, int pingPongIndex) {
     const Fields& f = state().fields;
     const int next = pingPongIndex, previous = 1 - pingPongIndex;
-    switch (field) {
-    case Field::VelocityPrevious: return f.velocityField[previous];
-    case Field::VelocityNext: return f.velocityField[next];
-    case Field::DyePrevious: return f.dyeField[previous];
-    case Field::DyeNext: return f.dyeField[next];
-    case Field::BuoyantVelocity: return f.buoyantVelocityField;
-    case Field::PressureCarried: return f.pressureField[0];
-    case Field::PressureScratch: return f.pressureField[1];
-    case Field::Divergence: return f.divergenceField;
-    case Field::Obstacles: return f.obstacleField;
-    case Field::None: break;
-    }
-    return 0;
+    const unsigned textures[] = {0, // in the order of Field
+                                 f.velocityField[previous],
+                                 f.velocityField[next],
+                                 f.dyeField[previous],
+                                 f.dyeField[next],
+                                 f.buoyantVelocityField,
+                                 f.pressureField[0],
+                                 f.pressureField[1],
+                                 f.divergenceField,
+                                 f.obstacleField};
+    static_assert(std::size(textures) == std::size_t(Field::Obstacles) + 1);
+    return textures[std::size_t(field)];
 }
 
 void runPass(const PassRow& row, int pingPongIndex, std::uint16_t timeChannel) {

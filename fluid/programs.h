@@ -28,10 +28,16 @@ inline constexpr std::size_t kPassSlot = 0;
 
 inline constexpr auto kProgramSources = std::to_array<gl::ProgramSource<Program>>({
     {Program::Display, "display", display_frag, {"Color"}},
-    {Program::Advection, "advection", advection_frag, {"Velocities", "Data", "Obstacles"},
+    {Program::Advection,
+     "advection",
+     advection_frag,
+     {"Velocities", "Data", "Obstacles"},
      {"Pass"}},
     {Program::Divergence, "divergence", divergence_frag, {"Velocity", "Obstacles"}},
-    {Program::Pressure, "pressure", pressure_frag, {"Pressure", "Divergence", "Obstacles"},
+    {Program::Pressure,
+     "pressure",
+     pressure_frag,
+     {"Pressure", "Divergence", "Obstacles"},
      {"Pass"}},
     {Program::Gradient, "gradient", gradient_frag, {"Velocity", "Pressure"}},
     {Program::Buoyancy, "buoyancy", buoyancy_frag, {"Data", "Color"}},
@@ -102,8 +108,7 @@ inline constexpr auto kStepPasses = std::to_array<PassRow>({
 
 // True when every pass hands its program one field per sampler, sets `Pass` exactly when the
 // program has it, and reads no field it writes.
-template <std::size_t N>
-constexpr bool passesFitPrograms(const std::array<PassRow, N>& passes) {
+template <std::size_t N> constexpr bool passesFitPrograms(const std::array<PassRow, N>& passes) {
     for (const PassRow& row : passes) {
         const gl::ProgramSource<Program>& program = kProgramSources[std::size_t(row.program)];
         const std::size_t samplers = gl::nameCount(program.samplers);

@@ -140,11 +140,10 @@ bool rebuildPrograms(const ProgramSources<Role>& sources, char* log, std::size_t
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const std::size_t named = nameRow(sources[i].name, log, logSize);
         built[i].name = tryBuildProgram(sources[i].source, log + named, logSize - named);
-        const char* missing =
-            built[i].name == 0
-                ? nullptr
-                : bindNames(built[i].name, sources[i].samplers, sources[i].uniforms,
-                            built[i].uniforms);
+        const char* missing = nullptr;
+        if (built[i].name != 0)
+            missing = bindNames(built[i].name, sources[i].samplers, sources[i].uniforms,
+                                built[i].uniforms);
         if (missing) missingNameRow(sources[i].name, missing, log, logSize);
         if (built[i].name == 0 || missing) {
             for (std::size_t j = 0; j <= i; ++j)
