@@ -4,9 +4,6 @@
 
 #include "gl/procs.h"
 #include "platform/platform.h"
-#include "platform/text.h"
-
-#include <initializer_list>
 
 namespace gl {
 namespace {

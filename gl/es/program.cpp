@@ -1,8 +1,8 @@
 // Building one program on the GL ES layer, where there are no separable fragment-only programs:
 // the fragment shader (the shared prelude, which starts with the ES prelude on this layer, then
 // the source) is linked with the full-screen triangle's vertex shader, which every pass of the
-// intro draws with. A failed build is
-// reported with the compiler's log and the run goes on, as on the compatibility layer.
+// intro draws with. A failed build is reported with the compiler's log and the run goes on, as
+// on the compatibility layer.
 #include "gl/es/program.h"
 
 #include "gl/gl.h"
