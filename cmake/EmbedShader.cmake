@@ -1,11 +1,11 @@
-# Script mode: writes OUT, a C++ file defining `extern const char NAME[]` with the bytes of
-# PRELUDE (if given) and IN and a terminating zero. Bytes are written as numbers so no text in a
-# shader can end the string.
-file(READ ${IN} hex HEX)
-if(PRELUDE)
-  file(READ ${PRELUDE} prelude HEX)
-  string(PREPEND hex "${prelude}")
-endif()
+# Script mode: writes OUT, a C++ file defining `extern const char NAME[]` with the bytes of the
+# PRELUDE files (a list, maybe empty), then IN, and a terminating zero. Bytes are written as
+# numbers so no text in a shader can end the string.
+set(hex "")
+foreach(file IN LISTS PRELUDE ITEMS ${IN})
+  file(READ ${file} part HEX)
+  string(APPEND hex "${part}")
+endforeach()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE ${OUT} "// Generated from ${IN}; edit that file instead.\n"

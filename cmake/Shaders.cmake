@@ -1,16 +1,19 @@
 # tarvaxen_embed_shaders(TARGET FILES a.frag ... | FROM module... [MINIFIED] [SUFFIX s]
-#                        [PRELUDE p.frag] [INDEX header.h]):
+#                        [KEEP_NAMES] [PRELUDE p.frag...] [INDEX header.h]):
 # compiles each shader file into TARGET as one zero-terminated constant string
 # `extern const char <stem>_frag<s>[]`, regenerated when the file changes, and records the files
 # in TARGET's TARVAXEN_SHADER_FILES property. FROM takes the files another target embeds (a
 # module's own list), so a test harness never lists a shader itself. MINIFIED, and every shader
 # of the small Windows build (TARVAXEN_SIZE), embeds the text as cmake/glsl_minify.py shrinks
-# it. PRELUDE puts that file's text first; every shader of the GL ES layer (TARVAXEN_GLES) has
-# gl/es/prelude.frag there, which makes it GLSL ES 3.00. INDEX writes a header of that name,
-# on TARGET's include path, declaring the strings and listing them in
+# it; KEEP_NAMES minifies a prelude, whose names the shaders after it read, keeping every name.
+# PRELUDE puts those files' texts first, in order, unminified. The modules' shaders are
+# embedded as written: gl::buildProgram puts the shared prelude (gl/prelude.frag, and on the GL
+# ES layer gl/es/prelude.frag before it) in front of each when it builds the program; a harness
+# that compiles them without gl names the same preludes here. INDEX writes a header of that
+# name, on TARGET's include path, declaring the strings and listing them in
 # `embedded_shaders::kShaders`: {stem, text} in the order embedded.
 function(tarvaxen_embed_shaders target)
-  cmake_parse_arguments(ARG "MINIFIED" "SUFFIX;PRELUDE;INDEX" "FILES;FROM" ${ARGN})
+  cmake_parse_arguments(ARG "MINIFIED;KEEP_NAMES" "SUFFIX;INDEX" "FILES;FROM;PRELUDE" ${ARGN})
   foreach(module IN LISTS ARG_FROM)
     get_target_property(files ${module} TARVAXEN_SHADER_FILES)
     if(NOT files)
@@ -19,16 +22,18 @@ function(tarvaxen_embed_shaders target)
     list(APPEND ARG_FILES ${files})
   endforeach()
   set(prelude "")
-  if(TARVAXEN_GLES AND NOT ARG_PRELUDE)
-    set(ARG_PRELUDE ${PROJECT_SOURCE_DIR}/gl/es/prelude.frag)
-  endif()
-  if(ARG_PRELUDE)
-    get_filename_component(prelude ${ARG_PRELUDE} ABSOLUTE)
-  endif()
+  foreach(file IN LISTS ARG_PRELUDE)
+    get_filename_component(file ${file} ABSOLUTE)
+    list(APPEND prelude ${file})
+  endforeach()
   set(minify "")
   if(ARG_MINIFIED OR TARVAXEN_SIZE)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     set(minify ${PROJECT_SOURCE_DIR}/cmake/glsl_minify.py)
+  endif()
+  set(keep_names "")
+  if(ARG_KEEP_NAMES)
+    set(keep_names --prelude)
   endif()
   # Generators differ in whether they make an output's folder; the minifier needs it to exist.
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/shaders)
@@ -45,14 +50,14 @@ function(tarvaxen_embed_shaders target)
       set(text ${dir}/${name}.min.frag)
       add_custom_command(
         OUTPUT ${text}
-        COMMAND Python3::Interpreter ${minify} ${abs} ${text}
+        COMMAND Python3::Interpreter ${minify} ${keep_names} ${abs} ${text}
         DEPENDS ${abs} ${minify}
         COMMENT "Minifying shader ${stem}.frag"
         VERBATIM)
     endif()
     add_custom_command(
       OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -DIN=${text} -DOUT=${out} -DNAME=${name} -DPRELUDE=${prelude}
+      COMMAND ${CMAKE_COMMAND} -DIN=${text} -DOUT=${out} -DNAME=${name} "-DPRELUDE=${prelude}"
               -P ${PROJECT_SOURCE_DIR}/cmake/EmbedShader.cmake
       DEPENDS ${text} ${prelude} ${PROJECT_SOURCE_DIR}/cmake/EmbedShader.cmake
       COMMENT "Embedding shader ${name}"

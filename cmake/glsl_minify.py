@@ -4,7 +4,9 @@ float literals take their shortest spelling of exactly the same decimal value, a
 shader declares itself take the shortest free names, the most used first. The token stream
 stays the same but for those spellings. Kept as written: uniforms, varyings and attributes
 (found by name), struct members, main, gl_ names, every name the shader does not declare, and
-preprocessor lines. Usage: glsl_minify.py IN OUT (UTF-8 text; OUT has no line end)."""
+preprocessor lines. A prelude (--prelude) keeps every name: what it declares, the shaders put
+after it read by those names. Usage: glsl_minify.py [--prelude] IN OUT (UTF-8 text; OUT has
+no line end unless it ends with a preprocessor line)."""
 
 import re
 import sys
@@ -128,9 +130,9 @@ def new_names(taken):
                 yield name
 
 
-def minify(source):
+def minify(source, prelude=False):
     tokens = tokenize(source)
-    renamable = declared_names(tokens)
+    renamable = set() if prelude else declared_names(tokens)
     counts = {}
     for i, (kind, text) in enumerate(tokens):
         after_dot = i > 0 and tokens[i - 1][1] == "."
@@ -158,12 +160,14 @@ def minify(source):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.exit("usage: glsl_minify.py IN OUT")
-    with open(argv[1], encoding="utf-8") as f:
+    prelude = argv[1:2] == ["--prelude"]
+    paths = argv[2:] if prelude else argv[1:]
+    if len(paths) != 2:
+        sys.exit("usage: glsl_minify.py [--prelude] IN OUT")
+    with open(paths[0], encoding="utf-8") as f:
         source = f.read()
-    with open(argv[2], "w", encoding="utf-8", newline="") as f:
-        f.write(minify(source))
+    with open(paths[1], "w", encoding="utf-8", newline="") as f:
+        f.write(minify(source, prelude))
 
 
 if __name__ == "__main__":

@@ -2,12 +2,11 @@
 // the obstacle rule at the traced source, drives the swinging emitter discs and holds the bottom
 // band. Pass 0 advects velocity (red, green) with heat (blue); Pass 1 advects the dye.
 // gl_Color.x is the step's frame counter over 65535.
+// `screen`, the picture's and the fields' size in pixels, comes from gl/prelude.frag.
 uniform sampler2D Velocities;
 uniform sampler2D Data;
 uniform sampler2D Obstacles;
 uniform int Pass;
-
-const vec2 screen = vec2(1920.0, 1080.0);
 
 // Hash of one number into [0, 1).
 float rn(float a)
@@ -28,7 +27,7 @@ void main()
 
     // Left, right and bottom edges are solid; the top row stays open. Only red bytes 2, 5, 8, ...
     // give the border heat.
-    if (p.x < 1.0 || p.x > 1919.0 || p.y < 1.0) {
+    if (p.x < 1.0 || p.x > screen.x - 1.0 || p.y < 1.0) {
         vec3 solid = vec3(0.0);
         if (Pass == 0 && mod(255.0 * b, 3.0) > 1.9)
             solid.z = -0.01 + 0.02 * rn(b);

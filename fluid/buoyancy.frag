@@ -1,10 +1,9 @@
 // Turns heat into upward force and dye into weight: vertical velocity grows by 4 per unit of heat
 // and shrinks by 0.005 per unit of ink, but only where there is heat at all. The heat itself is
 // not carried on.
+// `screen`, the picture's and the fields' size in pixels, comes from gl/prelude.frag.
 uniform sampler2D Data;
 uniform sampler2D Color;
-
-const vec2 screen = vec2(1920.0, 1080.0);
 
 void main()
 {

@@ -1,7 +1,8 @@
 // Copies a field's three channels to the target unchanged.
+// `screen`, the picture's and the fields' size in pixels, comes from gl/prelude.frag.
 uniform sampler2D Color;
 
 void main()
 {
-    gl_FragColor = vec4(texture2D(Color, gl_FragCoord.xy / vec2(1920.0, 1080.0)).xyz, 1.0);
+    gl_FragColor = vec4(texture2D(Color, gl_FragCoord.xy / screen).xyz, 1.0);
 }

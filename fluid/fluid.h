@@ -1,22 +1,22 @@
-// The GPU fluid as the rest of the intro sees it: its program table, its state (the fields, the
-// framebuffer every fluid pass renders through, the step's counters) and the procedures over it.
-// init() makes everything at start-up (and again on a context that lost it all); step()
-// advances the simulation by one step and display() shows it, once each per frame of the fluid
-// window; reset() puts the state back to just after init() without making anything anew. Main
-// thread only, with the GL context current; nothing is ever released.
+// The GPU fluid as the rest of the intro sees it: its program table (fluid/programs.h), its state
+// (the fields, the framebuffer every fluid pass renders through, the step's counters) and the
+// procedures over it. init() makes everything at start-up (and again on a context that lost it
+// all); step() advances the simulation by one step and display() shows it, once each per frame of
+// the fluid window; reset() puts the state back to just after init() without making anything anew.
+// Main thread only, with the GL context current; nothing is ever released.
 #pragma once
 
+#include "fluid/programs.h"
 #include "gl/program.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 
 namespace fluid {
 
-constexpr int kFieldWidthPixels = 1920;
-constexpr int kFieldHeightPixels = 1080;
-constexpr int kPressureIterations = 40;
-
-enum class Program { Display, Advection, Divergence, Pressure, Gradient, Buoyancy, Count };
+// The fields are the picture's size: texel (i, j) belongs to window pixel (i, j).
+constexpr int kFieldWidthPixels = platform::kPictureWidth;
+constexpr int kFieldHeightPixels = platform::kPictureHeight;
 
 // Where a source tree keeps this table's shaders: row `name` is <kShaderFolder>/<name>.frag.
 inline constexpr const char* kShaderFolder = "fluid";
@@ -65,11 +65,11 @@ void init();
 // next step is the first step again.
 void reset();
 
-// Advances the counters and runs the passes of one step through the fluid framebuffer: advects
-// velocity and heat, advects dye (both injecting heat and dye), adds buoyancy, projects the
-// velocity (divergence, kPressureIterations pressure relaxations, gradient subtraction). Draws
-// nothing on the window. Leaves the window's framebuffer bound, no program current, colour mask
-// on.
+// Advances the counters and runs the passes of one step (kStepPasses) through the fluid
+// framebuffer: advects velocity and heat, advects dye (both injecting heat and dye), adds
+// buoyancy, projects the velocity (divergence, kPressureIterations pressure relaxations,
+// gradient subtraction). Draws nothing on the window. Leaves the window's framebuffer bound, no
+// program current, colour mask on.
 void step();
 
 // Draws the dye of the last step over the whole window with the lettering added on top,

@@ -1,10 +1,8 @@
 // Subtracts the pressure gradient from the buoyant velocity. No wall rule here: at the window's
-// edge the outer neighbour is the edge texel itself. Obstacles is bound but not read.
+// edge the outer neighbour is the edge texel itself, and obstacles are not read.
+// `screen`, the picture's and the fields' size in pixels, comes from gl/prelude.frag.
 uniform sampler2D Velocity;
 uniform sampler2D Pressure;
-uniform sampler2D Obstacles;
-
-const vec2 screen = vec2(1920.0, 1080.0);
 
 float pressure_at(vec2 q)
 {

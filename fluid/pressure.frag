@@ -1,12 +1,11 @@
 // One Jacobi relaxation of the pressure against the divergence. A wall neighbour's pressure is
 // averaged with the centre's. The first iteration of a step scales the pressure carried over
 // from the last step by 0.85.
+// `screen`, the picture's and the fields' size in pixels, comes from gl/prelude.frag.
 uniform sampler2D Pressure;
 uniform sampler2D Divergence;
 uniform sampler2D Obstacles;
 uniform int Pass;
-
-const vec2 screen = vec2(1920.0, 1080.0);
 
 float pressure_at(vec2 q)
 {
@@ -29,11 +28,11 @@ void main()
     float pW = pressure_at(p - vec2(1.0, 0.0));
     float pC = pressure_at(p);
 
-    if (p.y + 1.0 > 1079.0 || blocked(p + vec2(0.0, 1.0)))
+    if (p.y + 1.0 > screen.y - 1.0 || blocked(p + vec2(0.0, 1.0)))
         pN = (pN + pC) / 2.0;
     if (p.y - 1.0 < 1.0 || blocked(p - vec2(0.0, 1.0)))
         pS = (pS + pC) / 2.0;
-    if (p.x + 1.0 > 1919.0 || blocked(p + vec2(1.0, 0.0)))
+    if (p.x + 1.0 > screen.x - 1.0 || blocked(p + vec2(1.0, 0.0)))
         pE = (pE + pC) / 2.0;
     if (p.x - 1.0 < 1.0 || blocked(p - vec2(1.0, 0.0)))
         pW = (pW + pC) / 2.0;

@@ -5,13 +5,15 @@
 // points (gl/procs.h); these serve the seam alone, before and below it.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 namespace platform::glscreen {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kWidth = kPictureWidth;
+constexpr int kHeight = kPictureHeight;
 
 // Stops the process unless the current context has the compatibility profile and separable
 // programs (GL 4.1, or GL_ARB_separate_shader_objects on an older GL); for the GL ES layer,

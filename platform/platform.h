@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// The picture's size in pixels: the screen's every backend opens, the framebuffer that stands
+// for it, and the fluid's fields. The shaders read the same size from gl/prelude.frag.
+constexpr int kPictureWidth = 1920;
+constexpr int kPictureHeight = 1080;
+
 // Switches the display to 1920x1080, opens the fullscreen window with a current
 // compatibility-profile GL context and hides the cursor. Stops the process through fatal()
 // when there is no display to show it on or no usable GL context can be had; a refused mode

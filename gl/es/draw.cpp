@@ -113,7 +113,7 @@ void appendGlyph(const platform::GlyphOutline& outline, std::vector<float>& poin
 }
 
 void buildCaptionProgram() {
-    layer.captionProgram = es::linkProgram("caption", kCaptionVertex, kCaptionFragment);
+    layer.captionProgram = es::linkProgram("caption", kCaptionVertex, {kCaptionFragment});
     layer.linearAt = glGetUniformLocation(layer.captionProgram, "linear");
     layer.penAt = glGetUniformLocation(layer.captionProgram, "pen");
     layer.colourAt = glGetUniformLocation(layer.captionProgram, "colour");

@@ -1,13 +1,17 @@
 // Building one program on the GL ES layer, where there are no separable fragment-only programs:
-// the fragment shader (its text already behind the ES prelude) is linked with the full-screen
-// triangle's vertex shader, which every pass of the intro draws with. A failed build is
-// reported with the compiler's log and the run goes on, as on the compatibility layer.
+// the fragment shader (the shared prelude, which starts with the ES prelude on this layer, then
+// the source) is linked with the full-screen triangle's vertex shader, which every pass of the
+// intro draws with. A failed build is reported with the compiler's log and the run goes on, as
+// on the compatibility layer.
 #include "gl/es/program.h"
 
 #include "gl/gl.h"
 #include "gl/program.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+
+// gl/prelude.frag behind gl/es/prelude.frag, embedded at build time.
+extern const char prelude_frag[];
 
 namespace gl {
 namespace es {
@@ -29,9 +33,10 @@ void reportFailure(const char* name, const char* stage, const char* log) {
                                                "):\n", log[0] ? log : "(no log)"}));
 }
 
-// Compiles one stage; false (after the report) when it fails.
-bool compile(GLuint shader, const char* source, const char* name, const char* stage) {
-    glShaderSource(shader, 1, &source, nullptr);
+// Compiles one stage from `texts` one after another; false (after the report) when it fails.
+bool compile(GLuint shader, std::initializer_list<const char*> texts, const char* name,
+             const char* stage) {
+    glShaderSource(shader, static_cast<GLsizei>(texts.size()), texts.begin(), nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -44,12 +49,13 @@ bool compile(GLuint shader, const char* source, const char* name, const char* st
 
 } // namespace
 
-unsigned linkProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+unsigned linkProgram(const char* name, const char* vertexSource,
+                     std::initializer_list<const char*> fragmentTexts) {
     const GLuint program = glCreateProgram();
     const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
     const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-    const bool compiled = compile(vertex, vertexSource, name, "vertex") &&
-                          compile(fragment, fragmentSource, name, "fragment");
+    const bool compiled = compile(vertex, {vertexSource}, name, "vertex") &&
+                          compile(fragment, fragmentTexts, name, "fragment");
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     // The shaders go with the program; deleting them now lets the program own them.
@@ -70,7 +76,7 @@ unsigned linkProgram(const char* name, const char* vertexSource, const char* fra
 } // namespace es
 
 unsigned buildProgram(const char* name, const char* source) {
-    return es::linkProgram(name, es::kFullScreenVertex, source);
+    return es::linkProgram(name, es::kFullScreenVertex, {prelude_frag, source});
 }
 
 } // namespace gl

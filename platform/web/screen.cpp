@@ -18,8 +18,8 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kWidth = kPictureWidth;
+constexpr int kHeight = kPictureHeight;
 constexpr const char* kCanvas = "#canvas";
 
 // Tells the page that the show is over with `code` (0: it ran to its end or Esc was pressed).

@@ -97,6 +97,14 @@ class Names(unittest.TestCase):
         self.assertFalse({"a", "b", "do", "if", "in"} & set(declared))
         self.assertTrue(all(len(name) <= 2 for name in declared))
 
+    def test_a_prelude_keeps_the_names_it_declares(self):
+        # The shaders built after the prelude read `screen` by that name; spellings still shrink.
+        source = ("// shared\nconst vec2 screen = vec2(1920.0, 1080.0);\n"
+                  "float scaled(float x) { return x * 0.5; }\n#line 1\n")
+        self.assertEqual(minify(source, prelude=True),
+                         "const vec2 screen=vec2(1920.,1080.);float scaled(float x){return x*.5;}"
+                         "\n#line 1\n")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -58,20 +58,16 @@ float borderHeat(int redByte) {
     return redByte % 3 == 2 ? -0.01f + 0.02f * rn(b) : 0.0f;
 }
 
-// Draws the advection with pass 0 into velocity[1] from velocity[0], with pass 1 into dye[1]
-// from dye[0] traced by velocity[0], and returns the pixel.
+// Draws the step's advection of `pass` (its row of the pass table) in a step whose `next`
+// textures are index 1: with pass 0 into velocity[1] from velocity[0], with pass 1 into dye[1]
+// from dye[0] traced by velocity[0]; returns the pixel.
 Texel advect(int pass, std::uint16_t frameCounter, int x, int y) {
-    const fluid::Fields& f = fluid::state().fields;
-    const unsigned data = pass == 0 ? f.velocityField[0] : f.dyeField[0];
-    const unsigned target = pass == 0 ? f.velocityField[1] : f.dyeField[1];
+    const fluid::PassRow& row = fluid::kStepPasses[pass == fluid::kAdvectVelocity ? 0 : 1];
+    EXPECT_EQ(row.program, fluid::Program::Advection);
+    EXPECT_EQ(row.pass, pass);
     fluid::bindFluidFramebuffer();
-    fluid::drawFieldPass(
-        {target,
-         fluid::Program::Advection,
-         {{{"Velocities", f.velocityField[0]}, {"Data", data}, {"Obstacles", f.obstacleField}}},
-         pass},
-        frameCounter);
-    return fluidtest::texel(target, x, y);
+    fluid::runPass(row, 1, frameCounter);
+    return fluidtest::texel(fluid::fieldTexture(row.target, 1), x, y);
 }
 
 using Advection = fluidtest::FieldTest<AdvectionCase>;

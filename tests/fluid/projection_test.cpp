@@ -1,6 +1,7 @@
 // The buoyancy, divergence, pressure, gradient and display shaders, each drawn once over crafted
-// fields with the inputs the step gives it: the force of heat and ink, the wall neighbours, the
-// first iteration's factor, the gradient's scale, the clamps and the display's identity.
+// fields with the inputs the step gives it (its row of the pass table, in a step whose `next`
+// textures are index 0): the force of heat and ink, the wall neighbours, the first iteration's
+// factor, the gradient's scale, the clamps and the display's identity.
 #include "fluid_gl.h"
 
 #include "fluid/pass.h"
@@ -18,7 +19,7 @@ using fluid::Program;
 using fluidtest::Rect;
 using fluidtest::Texel;
 
-enum class Field { Velocity, Dye, Buoyant, Pressure, Divergence };
+using fluid::Field;
 
 using Content = std::function<Texel(int x, int y)>;
 
@@ -51,40 +52,19 @@ void PrintTo(const PassCase& c, std::ostream* os) {
 }
 
 unsigned texture(Field field) {
-    const fluid::Fields& f = fluid::state().fields;
-    const unsigned textures[] = {f.velocityField[0], f.dyeField[0], f.buoyantVelocityField,
-                                 f.pressureField[0], f.divergenceField}; // in the order of Field
-    return textures[int(field)];
+    return fluid::fieldTexture(field, 0);
 }
 
-// Each program wired as the step wires it.
-fluid::FieldPass wiring(Program program, int pass) {
-    const fluid::Fields& f = fluid::state().fields;
-    switch (program) {
-    case Program::Buoyancy:
-        return {f.buoyantVelocityField,
-                program,
-                {{{"Data", f.velocityField[0]}, {"Color", f.dyeField[0]}, {}}}};
-    case Program::Divergence:
-        return {f.divergenceField,
-                program,
-                {{{"Velocity", f.buoyantVelocityField}, {}, {"Obstacles", f.obstacleField}}}};
-    case Program::Pressure:
-        return {f.pressureField[1],
-                program,
-                {{{"Pressure", f.pressureField[0]},
-                  {"Divergence", f.divergenceField},
-                  {"Obstacles", f.obstacleField}}},
-                pass};
-    case Program::Gradient:
-        return {f.velocityField[0],
-                program,
-                {{{"Velocity", f.buoyantVelocityField},
-                  {"Pressure", f.pressureField[0]},
-                  {"Obstacles", f.obstacleField}}}};
-    default:
-        return {f.dyeField[1], Program::Display, {{{"Color", f.dyeField[0]}, {}, {}}}};
-    }
+// The step's row of `program`, drawn once with `Pass` = `pass`.
+fluid::PassRow wiring(Program program, int pass) {
+    for (fluid::PassRow row : fluid::kStepPasses)
+        if (row.program == program) {
+            row.pass = pass;
+            row.iterations = 1;
+            return row;
+        }
+    ADD_FAILURE() << "no pass of the step runs program " << int(program);
+    return {};
 }
 
 using FluidPass = fluidtest::FieldTest<PassCase>;
@@ -96,10 +76,10 @@ TEST_P(FluidPass, WritesTheRulesValue) {
     for (const Rect& obstacle : c.obstacles)
         fluidtest::fillObstacle(obstacle, 255);
 
-    const fluid::FieldPass pass = wiring(c.program, c.pass);
+    const fluid::PassRow row = wiring(c.program, c.pass);
     fluid::bindFluidFramebuffer();
-    fluid::drawFieldPass(pass, 100);
-    const Texel out = fluidtest::texel(pass.target, c.x, c.y);
+    fluid::runPass(row, 0, 100);
+    const Texel out = fluidtest::texel(texture(row.target), c.x, c.y);
     for (std::size_t i = 0; i < c.expected.size(); ++i)
         EXPECT_TRUE(fluidtest::near(out[i], c.expected[i]))
             << "channel " << i << ": " << out[i] << ", expected " << c.expected[i];
@@ -116,68 +96,68 @@ std::vector<PassCase> cases() {
     const Content risingNorth = [](int, int y) { return Texel{float(y), 0, 0, 0}; };
     return {
         {"HeatLifts", Program::Buoyancy, kNone,
-         {{Field::Velocity, uniform(0.5f, 0, 0.01f)}}, {}, 960, 540, {0.5f, 0.04f}},
+         {{Field::VelocityNext, uniform(0.5f, 0, 0.01f)}}, {}, 960, 540, {0.5f, 0.04f}},
         {"InkWeighsAgainstHeat", Program::Buoyancy, kNone,
-         {{Field::Velocity, uniform(0.5f, 0, 0.01f)}, {Field::Dye, uniform(1, 1, 1)}}, {},
+         {{Field::VelocityNext, uniform(0.5f, 0, 0.01f)}, {Field::DyeNext, uniform(1, 1, 1)}}, {},
          960, 540, {0.5f, 0.025f}},
         {"NoHeatNoForce", Program::Buoyancy, kNone,
-         {{Field::Velocity, uniform(0.5f, 0.25f, 0)}, {Field::Dye, uniform(1, 1, 1)}}, {},
+         {{Field::VelocityNext, uniform(0.5f, 0.25f, 0)}, {Field::DyeNext, uniform(1, 1, 1)}}, {},
          960, 540, {0.5f, 0.25f}},
 
         {"UniformFlowInside", Program::Divergence, kNone,
-         {{Field::Buoyant, uniform(1)}}, {}, 960, 540, {0}},
+         {{Field::BuoyantVelocity, uniform(1)}}, {}, 960, 540, {0}},
         {"WestWallInColumn1", Program::Divergence, kNone,
-         {{Field::Buoyant, uniform(1)}}, {}, 1, 540, {0.004f}},
+         {{Field::BuoyantVelocity, uniform(1)}}, {}, 1, 540, {0.004f}},
         {"ObstacleIsAWall", Program::Divergence, kNone,
-         {{Field::Buoyant, uniform(1)}}, {kEastOfMiddle}, 960, 540, {-0.004f}},
+         {{Field::BuoyantVelocity, uniform(1)}}, {kEastOfMiddle}, 960, 540, {-0.004f}},
         {"TopRowsHaveWalls", Program::Divergence, kNone,
-         {{Field::Buoyant, uniform(0, 1)}}, {}, 960, 1078, {-0.004f}},
+         {{Field::BuoyantVelocity, uniform(0, 1)}}, {}, 960, 1078, {-0.004f}},
         {"BelowTheTopWall", Program::Divergence, kNone,
-         {{Field::Buoyant, uniform(0, 1)}}, {}, 960, 1077, {0}},
+         {{Field::BuoyantVelocity, uniform(0, 1)}}, {}, 960, 1077, {0}},
         {"DivergenceClampsHigh", Program::Divergence, kNone,
-         {{Field::Buoyant, split(-30000, 30000)}}, {}, 960, 540, {10000}},
+         {{Field::BuoyantVelocity, split(-30000, 30000)}}, {}, 960, 540, {10000}},
         {"DivergenceClampsLow", Program::Divergence, kNone,
-         {{Field::Buoyant, split(30000, -30000)}}, {}, 960, 540, {-10000}},
+         {{Field::BuoyantVelocity, split(30000, -30000)}}, {}, 960, 540, {-10000}},
 
         {"FirstIterationScales", Program::Pressure, 0,
-         {{Field::Pressure, uniform(2)}}, {}, 960, 540, {1.7f}},
+         {{Field::PressureCarried, uniform(2)}}, {}, 960, 540, {1.7f}},
         {"FirstIterationScalesAtWall", Program::Pressure, 0,
-         {{Field::Pressure, uniform(2)}}, {}, 0, 540, {1.7f}},
+         {{Field::PressureCarried, uniform(2)}}, {}, 0, 540, {1.7f}},
         {"FirstIterationScalesAtObstacle", Program::Pressure, 0,
-         {{Field::Pressure, uniform(2)}}, {kEastOfMiddle}, 960, 540, {1.7f}},
+         {{Field::PressureCarried, uniform(2)}}, {kEastOfMiddle}, 960, 540, {1.7f}},
         {"LaterIterationKeeps", Program::Pressure, 7,
-         {{Field::Pressure, uniform(2)}}, {}, 960, 540, {2}},
+         {{Field::PressureCarried, uniform(2)}}, {}, 960, 540, {2}},
         {"LaterIterationKeepsAtWall", Program::Pressure, 7,
-         {{Field::Pressure, uniform(2)}}, {}, 0, 540, {2}},
+         {{Field::PressureCarried, uniform(2)}}, {}, 0, 540, {2}},
         // Column 1: west is a wall, so (1 + 2)/2; east 3, north and south 2.
         {"WallNeighbourMeetsCentreHalfway", Program::Pressure, 1,
-         {{Field::Pressure, [](int x, int) { return Texel{float(x + 1), 0, 0, 0}; }}}, {},
+         {{Field::PressureCarried, [](int x, int) { return Texel{float(x + 1), 0, 0, 0}; }}}, {},
          1, 540, {(1.5f + 3 + 2 + 2) / 4}},
         {"DivergenceDrivesPressure", Program::Pressure, 1,
          {{Field::Divergence, uniform(1)}}, {}, 960, 540, {-1.5625f * 0.25f}},
         {"PressureClampsHigh", Program::Pressure, 1,
-         {{Field::Pressure, uniform(20000)}}, {}, 960, 540, {10000}},
+         {{Field::PressureCarried, uniform(20000)}}, {}, 960, 540, {10000}},
         {"PressureClampsLow", Program::Pressure, 1,
          {{Field::Divergence, uniform(60000)}}, {}, 960, 540, {-10000}},
 
         {"UniformPressureKeepsVelocity", Program::Gradient, kNone,
-         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, uniform(3)}}, {},
+         {{Field::BuoyantVelocity, uniform(0.5f, -0.25f)}, {Field::PressureCarried, uniform(3)}}, {},
          960, 540, {0.5f, -0.25f}},
         {"PressureRisingEast", Program::Gradient, kNone,
-         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingEast}}, {},
+         {{Field::BuoyantVelocity, uniform(0.5f, -0.25f)}, {Field::PressureCarried, risingEast}}, {},
          960, 540, {0.5f - 1.6f, -0.25f}},
         {"PressureRisingNorth", Program::Gradient, kNone,
-         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingNorth}}, {},
+         {{Field::BuoyantVelocity, uniform(0.5f, -0.25f)}, {Field::PressureCarried, risingNorth}}, {},
          960, 540, {0.5f, -0.25f - 1.6f}},
         {"GradientIgnoresObstacles", Program::Gradient, kNone,
-         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingEast}},
+         {{Field::BuoyantVelocity, uniform(0.5f, -0.25f)}, {Field::PressureCarried, risingEast}},
          {kEastOfMiddle}, 960, 540, {0.5f - 1.6f, -0.25f}},
         // Column 0's west neighbour is its own texel: half the difference of the interior.
         {"GradientAtEdgeReadsOwnTexel", Program::Gradient, kNone,
-         {{Field::Buoyant, uniform(0.5f, -0.25f)}, {Field::Pressure, risingEast}}, {},
+         {{Field::BuoyantVelocity, uniform(0.5f, -0.25f)}, {Field::PressureCarried, risingEast}}, {},
          0, 540, {0.5f - 0.8f, -0.25f}},
         {"GradientClamps", Program::Gradient, kNone,
-         {{Field::Buoyant, uniform(20000, -20000)}}, {}, 960, 540, {10000, -10000}},
+         {{Field::BuoyantVelocity, uniform(20000, -20000)}}, {}, 960, 540, {10000, -10000}},
     };
 }
 // clang-format on
@@ -195,7 +175,7 @@ TEST_F(FluidPass, DisplayReproducesItsInputPixelForPixel) {
     const fluid::Fields& f = fluid::state().fields;
     fluidtest::fill(f.dyeField[0], {0, 0, 1920, 1080}, pattern);
     fluid::bindFluidFramebuffer();
-    fluid::drawFieldPass(wiring(Program::Display, kNone), 100);
+    fluid::drawFieldPass({f.dyeField[1], Program::Display, {f.dyeField[0]}}, 100);
     const std::vector<float> in = fluidtest::region(f.dyeField[0], {0, 0, 1920, 1080});
     const std::vector<float> out = fluidtest::region(f.dyeField[1], {0, 0, 1920, 1080});
     int differing = 0;

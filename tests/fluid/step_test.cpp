@@ -87,9 +87,7 @@ TEST_F(FluidStep, FinalPressureLandsInPressure0AndFeedsTheGradient) {
     fluid::bindFluidFramebuffer();
     fluid::drawFieldPass({f.buoyantVelocityField,
                           fluid::Program::Pressure,
-                          {{{"Pressure", f.pressureField[1]},
-                            {"Divergence", f.divergenceField},
-                            {"Obstacles", f.obstacleField}}},
+                          {f.pressureField[1], f.divergenceField, f.obstacleField},
                           fluid::kPressureIterations - 1},
                          0);
     for (int dy = -2; dy <= 2; ++dy)
@@ -162,6 +160,41 @@ TEST_F(FluidStep, LeavesTheSharedStateAsItFoundIt) {
     EXPECT_EQ(viewport[1], 0);
     EXPECT_EQ(viewport[2], 1920);
     EXPECT_EQ(viewport[3], 1080);
+}
+
+// Counts the lookups of uniforms by name while it lives, on the compatibility layer's entry point.
+class LookupCounter {
+  public:
+    LookupCounter() : real_(gl::GetUniformLocation) {
+        realLookup() = real_;
+        count() = 0;
+        gl::GetUniformLocation = counting;
+    }
+    ~LookupCounter() { gl::GetUniformLocation = real_; }
+    int lookups() const { return count(); }
+
+  private:
+    static PFNGLGETUNIFORMLOCATIONPROC& realLookup() {
+        static PFNGLGETUNIFORMLOCATIONPROC real = nullptr;
+        return real;
+    }
+    static int& count() {
+        static int lookups = 0;
+        return lookups;
+    }
+    static GLint APIENTRY counting(GLuint program, const GLchar* name) {
+        ++count();
+        return realLookup()(program, name);
+    }
+    PFNGLGETUNIFORMLOCATIONPROC real_;
+};
+
+// The samplers' units and `Pass`'s location were bound when the programs were built.
+TEST_F(FluidStep, AStepAndItsDisplayLookNoUniformUpByName) {
+    const LookupCounter counter;
+    fluid::step();
+    fluid::display();
+    EXPECT_EQ(counter.lookups(), 0);
 }
 
 // After steps have filled every field, a reset zeroes them and the counters, so the next step

@@ -1,12 +1,12 @@
-// The GL ES 3.0 path's shaders: every fragment shader of the intro, with the ES prelude put
-// before it at build time (gl/es/prelude.frag), compiles and links against the full-screen
-// triangle's vertex shader in a real GL ES 3 context (SDL's offscreen driver on Mesa, through
-// EGL), and Mesa's ES compiler is as strict as the language: no implicit conversions, no
-// compatibility names. RGBA16F targets do what the fluid's fields need: signed values out of
-// [0, 1] rendered and read back, and linear filtering between texels.
+// The GL ES 3.0 path's shaders: every fragment shader of the intro, with the ES prelude and the
+// shared prelude put before it (gl/es/prelude.frag, gl/prelude.frag), compiles and links
+// against the full-screen triangle's vertex shader in a real GL ES 3 context (SDL's offscreen
+// driver on Mesa, through EGL), and Mesa's ES compiler is as strict as the language: no implicit
+// conversions, no compatibility names. RGBA16F targets do what the fluid's fields need: signed
+// values out of [0, 1] rendered and read back, and linear filtering between texels.
 // The chart, lettering and cube drawn this way equal the compatibility path's passes
 // (scene_dump's frames, in the folder TARVAXEN_COMPAT_FRAMES names, which CTest sets).
-#include "es_shaders.h" // every shader of the fluid and the scenes, prelude first
+#include "es_shaders.h" // every shader of the fluid and the scenes, preludes first
 
 #include <SDL.h>
 

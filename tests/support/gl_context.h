@@ -4,14 +4,16 @@
 // Pixels are in GL order: x from the left, y from the bottom, rows bottom first.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace testgl {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kWidth = platform::kPictureWidth;
+constexpr int kHeight = platform::kPictureHeight;
 
 // Opens the offscreen context and runs gl::load() on first use (later calls do nothing but
 // rebind), binds platform::screenFramebuffer() and sets the viewport to 0,0,1920,1080.
