@@ -5,11 +5,10 @@
 // genmus_fast.cpp or genmus_reference.cpp.
 #include "synth/synth.h"
 
+#include "platform/memory.h"
 #include "platform/thread.h"
 #include "synth/songdata.h"
 #include "synth/wforms.h"
-
-#include <cstdlib>
 
 namespace synth {
 namespace {
@@ -22,17 +21,13 @@ void genChannel(int offset) {
 
 std::int16_t* MusBuf;
 
+// One block: the two workspaces, then MusBuf.
 bool reserveReferenceMemory() {
     if (MusBuf) return true;
-    void* workspaces = std::calloc(2, sizeof(ChannelWorkspace));
-    void* song = std::calloc(2 * kMusFrames, sizeof(std::int16_t));
-    if (!workspaces || !song) {
-        std::free(workspaces);
-        std::free(song);
-        return false;
-    }
-    vars = static_cast<ChannelWorkspace*>(workspaces);
-    MusBuf = static_cast<std::int16_t*>(song);
+    void* block = platform::reserveLarge(referenceMemoryBytes());
+    if (!block) return false;
+    vars = static_cast<ChannelWorkspace*>(block);
+    MusBuf = reinterpret_cast<std::int16_t*>(vars + 2);
     return true;
 }
 
