@@ -15,6 +15,7 @@ export SMOKE_OUT_DIR=${SMOKE_OUT_DIR:-$PWD/windows-start}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tests/windows/smoke.sh
 source "$here/../tests/windows/smoke.sh" "$normal"
+setup_limit=300 # a fresh prefix on a loaded machine
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -90,16 +90,21 @@ bool planSong(const SongStreams& song, SongPlan& plan) {
     return true;
 }
 
+// Lists the tasks longest first, so the last tasks to start are short and the threads finish
+// together; each goes in its place as it is listed (a few hundred of them, a small loop).
 int listTasks(const SongPlan& plan) {
+    PitchTask* tasks = fastState->tasks;
     int count = 0;
     for (int k = 0; k < plan.instrumentCount; ++k) {
         const InstrumentPlan& ip = plan.instruments[k];
-        for (int p = 0; p < ip.notes.pitchCount; ++p)
-            fastState->tasks[count++] = {k, p, pitchCost(ip.instrument, ip.notes, p)};
+        for (int p = 0; p < ip.notes.pitchCount; ++p) {
+            const PitchTask task{k, p, pitchCost(ip.instrument, ip.notes, p)};
+            int i = count++;
+            for (; i > 0 && tasks[i - 1].cost < task.cost; --i)
+                tasks[i] = tasks[i - 1];
+            tasks[i] = task;
+        }
     }
-    // Longest first, so the last tasks to start are short and the threads finish together.
-    std::sort(fastState->tasks, fastState->tasks + count,
-              [](const PitchTask& x, const PitchTask& y) { return x.cost > y.cost; });
     return count;
 }
 
