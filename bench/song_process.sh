@@ -19,14 +19,18 @@ done
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvaxen-song.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+    sort -n | awk '{ v[NR] = $1 }
+        END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 # Runs a program under GNU time; prints "seconds peak-KiB" and logs its processor seconds (user
 # and system), which tell on a machine where others' load takes the cores.
 measure() {
     /usr/bin/time -f '%e %M %U %S' -o "$tmp/time" "$@" >/dev/null
     read -r wall peak user system <"$tmp/time"
-    echo "$(basename "$1") $wall s wall, $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }') s processor" >>"$tmp/cpu.log"
+    echo "$(basename "$1") $wall s wall, $(awk -v u="$user" -v s="$system" \
+        'BEGIN { print u + s }') s processor" >>"$tmp/cpu.log"
     echo "$wall $peak"
 }
 
@@ -50,10 +54,12 @@ done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 med() { printf '%s\n' "$@" | median; }
 echo "song_plain: $(med "${plain_s[@]}") s, peak $(med "${plain_kib[@]}") KiB (medians of $rounds)"
-echo "tarvaxen-capture --audio: $(med "${capture_s[@]}") s, peak $(med "${capture_kib[@]}") KiB (medians of $rounds)"
+echo "tarvaxen-capture --audio: $(med "${capture_s[@]}") s," \
+    "peak $(med "${capture_kib[@]}") KiB (medians of $rounds)"
 echo "plain / capture: $(med "${ratios[@]}")x (median of per-round ratios)"
 if [ -n "$baseline" ]; then
-    echo "baseline --audio: $(med "${base_s[@]}") s, peak $(med "${base_kib[@]}") KiB (medians of $rounds)"
+    echo "baseline --audio: $(med "${base_s[@]}") s, peak $(med "${base_kib[@]}") KiB" \
+        "(medians of $rounds)"
     echo "baseline / capture: $(med "${base_ratios[@]}")x (median of per-round ratios)"
 fi
 echo "processor seconds, run by run:"

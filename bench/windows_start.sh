@@ -2,8 +2,9 @@
 # Start-up of the Windows programs under Wine: the normal build against the small one, each
 # started ROUNDS times (default 5) in turn in one prefix on one private Xvfb, no audio driver,
 # timed from wine's start to the first recorded frame that shows the title (five frames a second),
-# then ended at once (Esc and a clean exit are the smoke run's business). Prints every time, each build's median and the median of the per-round
-# ratios small / normal. Uses the smoke run's steps (tests/windows/smoke.sh) and its tools.
+# then ended at once (Esc and a clean exit are the smoke run's business). Prints every time, each
+# build's median and the median of the per-round ratios small / normal. Uses the smoke run's
+# steps (tests/windows/smoke.sh) and its tools.
 # Usage: windows_start.sh NORMAL.exe SMALL.exe [ROUNDS]. Logs and title frames go to
 # $SMOKE_OUT_DIR (./windows-start).
 set -Eeuo pipefail
@@ -13,11 +14,14 @@ small=${2:?usage: windows_start.sh NORMAL.exe SMALL.exe [ROUNDS]}
 rounds=${3:-5}
 export SMOKE_OUT_DIR=${SMOKE_OUT_DIR:-$PWD/windows-start}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../tests/windows/smoke.sh
+# shellcheck source=tests/windows/smoke.sh
 source "$here/../tests/windows/smoke.sh" "$normal"
 setup_limit=300 # a fresh prefix on a loaded machine
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+    sort -n | awk '{ v[NR] = $1 }
+        END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 # One run of $exe up to the title; then the program and its Wine server are ended.
 start_to_title() {
@@ -59,6 +63,9 @@ for ((r = 1; r <= rounds; ++r)); do
     echo "round $r: normal $n s, small $s s"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "normal $(stat -c %s "$normal") bytes: title after $(printf '%s\n' "${normal_times[@]}" | median) s (median of $rounds)"
-echo "small $(stat -c %s "$small") bytes: title after $(printf '%s\n' "${small_times[@]}" | median) s (median of $rounds)"
+for build in normal small; do
+    program=${!build} times="${build}_times[@]"
+    echo "$build $(stat -c %s "$program") bytes: title after" \
+        "$(printf '%s\n' "${!times}" | median) s (median of $rounds)"
+done
 echo "small / normal: $(printf '%s\n' "${ratios[@]}" | median) (median of per-round ratios)"

@@ -6,13 +6,12 @@
 // blocks.
 #include "synth/fastsong.h"
 
+#include "platform/memory.h"
+#include "platform/thread.h"
 #include "synth/envelope.h"
 #include "synth/fastpitch.h"
 #include "synth/master.h"
 #include "synth/oscillator.h"
-
-#include "platform/memory.h"
-#include "platform/thread.h"
 
 #include <algorithm>
 #include <atomic>

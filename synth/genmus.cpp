@@ -1,8 +1,8 @@
 // The song buffer, the channel entry points over the song's own streams, and the reference
 // render: one channel per thread exactly as the song's arithmetic is written. The two reference
 // channels share only read-only data and write disjoint 16-bit halves of MusBuf, so no lock is
-// needed; the join makes the left half complete. genMus itself is the build's choice:
-// genmus_fast.cpp or genmus_reference.cpp.
+// needed; the join makes the left half complete. genMus itself is the fast render
+// (genmus_fast.cpp).
 #include "synth/synth.h"
 
 #include "platform/memory.h"
