@@ -6,6 +6,8 @@
 // blocks.
 #include "synth/fastsong.h"
 
+#include "platform/memory.h"
+#include "platform/thread.h"
 #include "synth/envelope.h"
 #include "synth/fastpitch.h"
 #include "synth/master.h"
@@ -14,15 +16,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <system_error>
-#include <thread>
 
 namespace synth {
 namespace {
 
 constexpr int kMaxInstruments = kFastMaxInstruments;
-constexpr int kMaxWorkers = 64;
+constexpr int kMaxWorkers = platform::kMaxWorkers;
 constexpr std::size_t kStoreCapacity = kFastStoreSamples;
 constexpr std::size_t kMixBlockFrames = 16384;
 // The rendered notes' share of a render's time, the rest being the mix and the conversion (about
@@ -90,16 +89,21 @@ bool planSong(const SongStreams& song, SongPlan& plan) {
     return true;
 }
 
+// Lists the tasks longest first, so the last tasks to start are short and the threads finish
+// together; each goes in its place as it is listed (a few hundred of them, a small loop).
 int listTasks(const SongPlan& plan) {
+    PitchTask* tasks = fastState->tasks;
     int count = 0;
     for (int k = 0; k < plan.instrumentCount; ++k) {
         const InstrumentPlan& ip = plan.instruments[k];
-        for (int p = 0; p < ip.notes.pitchCount; ++p)
-            fastState->tasks[count++] = {k, p, pitchCost(ip.instrument, ip.notes, p)};
+        for (int p = 0; p < ip.notes.pitchCount; ++p) {
+            const PitchTask task{k, p, pitchCost(ip.instrument, ip.notes, p)};
+            int i = count++;
+            for (; i > 0 && tasks[i - 1].cost < task.cost; --i)
+                tasks[i] = tasks[i - 1];
+            tasks[i] = task;
+        }
     }
-    // Longest first, so the last tasks to start are short and the threads finish together.
-    std::sort(fastState->tasks, fastState->tasks + count,
-              [](const PitchTask& x, const PitchTask& y) { return x.cost > y.cost; });
     return count;
 }
 
@@ -130,27 +134,23 @@ class TaskEnds {
     std::atomic<std::uint64_t> ends_;
 };
 
-// Runs task(i, worker) for every i < count on `threads` threads, the calling one (worker 0)
-// among them.
-template <class Task> void runParallel(int threads, int count, const Task& task) {
-    TaskEnds tasks(count);
-    const auto work = [&](int worker) {
-        for (int i = tasks.claim(worker == 0); i >= 0; i = tasks.claim(worker == 0))
-            task(i, worker);
-    };
-    std::thread pool[kMaxWorkers];
-    const int extra = std::min(threads, count) - 1;
-    int helpers = 0;
-    try {
-        for (; helpers < extra; ++helpers)
-            pool[helpers + 1] = std::thread(work, helpers + 1);
-    } catch (const std::system_error&) {
-        // The system has no thread to spare: tasks are claimed, not dealt, so the threads there
-        // are take the missing ones' share, down to the calling thread alone.
+template <class Task> struct ParallelRun {
+    TaskEnds tasks;
+    const Task& task;
+
+    static void work(void* context, int worker) {
+        ParallelRun& run = *static_cast<ParallelRun*>(context);
+        for (int i = run.tasks.claim(worker == 0); i >= 0; i = run.tasks.claim(worker == 0))
+            run.task(i, worker);
     }
-    work(0);
-    for (int w = 1; w <= helpers; ++w)
-        pool[w].join();
+};
+
+// Runs task(i, worker) for every i < count on `threads` threads, the calling one (worker 0)
+// among them. Tasks are claimed, not dealt, so threads the system cannot start leave their share
+// to the others, down to the calling thread alone.
+template <class Task> void runParallel(int threads, int count, const Task& task) {
+    ParallelRun<Task> run{TaskEnds(count), task};
+    platform::runWorkers(ParallelRun<Task>::work, &run, std::min(threads, count));
 }
 
 // One stage of a render as the stretch [from, to] of its progress: units of work done of `total`,
@@ -223,8 +223,11 @@ bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* con
     return true;
 }
 
-// Mixes frames [0, frames) of the set's channels into their workspaces' mix buffers, range by
-// range on every thread, then masters each channel into its half of out, a channel a thread.
+// Mixes frames [0, frames) of the set's channels into their workspaces' mix buffers, a channel
+// at a time, range by range on every thread, then masters each channel into its half of out, a
+// channel a thread. Handing back, a channel's store goes as soon as it is mixed, so the left
+// store, both mixes and the right store are never all held at once, and the mixes go once
+// converted.
 void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                    std::size_t frames, int threads, const Kernels& kernels,
                    const RenderOptions& options) {
@@ -234,16 +237,20 @@ void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* o
     StageProgress progress(options, kNotesShare, 1.0,
                            static_cast<std::uint64_t>(blocks) *
                                static_cast<std::uint64_t>(channels));
-    runParallel(threads, 2 * blocks, [&](int i, int worker) {
-        const int c = i % 2;
-        if ((channelSet & (1u << c)) == 0) return;
-        const std::size_t first = static_cast<std::size_t>(i / 2) * kMixBlockFrames;
-        mixRange(song, kernels, fastState->store[c], first,
-                 std::min(kMixBlockFrames, converted - first), vars[c].mix + first);
-        progress.add(1, worker);
-    });
+    for (int c = 0; c < 2; ++c) {
+        if ((channelSet & (1u << c)) == 0) continue;
+        runParallel(threads, blocks, [&](int i, int worker) {
+            const std::size_t first = static_cast<std::size_t>(i) * kMixBlockFrames;
+            mixRange(song, kernels, fastState->store[c], first,
+                     std::min(kMixBlockFrames, converted - first), vars[c].mix + first);
+            progress.add(1, worker);
+        });
+        if (options.handBack) platform::handBack(fastState->store[c], sizeof fastState->store[c]);
+    }
     runParallel(threads, 2, [&](int c, int) {
-        if ((channelSet & (1u << c)) != 0) masterChannel(vars[c].mix, converted, out + c);
+        if ((channelSet & (1u << c)) == 0) return;
+        masterChannel(vars[c].mix, converted, out + c);
+        if (options.handBack) platform::handBack(vars[c].mix, sizeof vars[c].mix);
     });
 }
 
@@ -257,15 +264,14 @@ bool renderWithReference(const SongStreams& song, unsigned channelSet, std::int1
 }
 
 int threadCount(int requested) {
-    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = requested > 0 ? requested : std::max(hardware, 1);
+    const int threads = requested > 0 ? requested : platform::processorCount();
     return std::min(threads, kMaxWorkers);
 }
 
 } // namespace
 
 bool reserveFastMemory() {
-    if (!fastState) fastState = static_cast<FastState*>(std::calloc(1, sizeof(FastState)));
+    if (!fastState) fastState = static_cast<FastState*>(platform::reserveLarge(sizeof(FastState)));
     return fastState != nullptr;
 }
 

@@ -22,6 +22,10 @@ struct RenderOptions {
     const Kernels* kernels = nullptr; // nullptr: the best this machine runs
     RenderProgress progress = nullptr;
     void* progressContext = nullptr;
+    // Hands each channel's store back to the system once it is mixed, and the mix once it is
+    // converted (platform/memory.h): the render then holds far less memory at once, and the
+    // next render touches fresh pages again. For a process that renders once.
+    bool handBack = false;
 };
 
 // A channel set is a bit mask of these. Elsewhere a channel is its offset in a frame's bytes (0

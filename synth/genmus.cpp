@@ -1,15 +1,14 @@
 // The song buffer, the channel entry points over the song's own streams, and the reference
 // render: one channel per thread exactly as the song's arithmetic is written. The two reference
 // channels share only read-only data and write disjoint 16-bit halves of MusBuf, so no lock is
-// needed; the join makes the left half complete. genMus itself is the build's choice:
-// genmus_fast.cpp or genmus_reference.cpp.
+// needed; the join makes the left half complete. genMus itself is the fast render
+// (genmus_fast.cpp).
 #include "synth/synth.h"
 
+#include "platform/memory.h"
 #include "platform/thread.h"
 #include "synth/songdata.h"
 #include "synth/wforms.h"
-
-#include <cstdlib>
 
 namespace synth {
 namespace {
@@ -22,17 +21,13 @@ void genChannel(int offset) {
 
 std::int16_t* MusBuf;
 
+// One block: the two workspaces, then MusBuf.
 bool reserveReferenceMemory() {
     if (MusBuf) return true;
-    void* workspaces = std::calloc(2, sizeof(ChannelWorkspace));
-    void* song = std::calloc(2 * kMusFrames, sizeof(std::int16_t));
-    if (!workspaces || !song) {
-        std::free(workspaces);
-        std::free(song);
-        return false;
-    }
-    vars = static_cast<ChannelWorkspace*>(workspaces);
-    MusBuf = static_cast<std::int16_t*>(song);
+    void* block = platform::reserveLarge(referenceMemoryBytes());
+    if (!block) return false;
+    vars = static_cast<ChannelWorkspace*>(block);
+    MusBuf = reinterpret_cast<std::int16_t*>(vars + 2);
     return true;
 }
 

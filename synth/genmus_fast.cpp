@@ -24,7 +24,9 @@ std::size_t memoryBytes() {
 
 void genMus() {
     buildWaveTables();
-    renderSong(songStreams(), kLeftChannel | kRightChannel, MusBuf, kMusFrames);
+    RenderOptions options;
+    options.handBack = true; // start-up renders once
+    renderSong(songStreams(), kLeftChannel | kRightChannel, MusBuf, kMusFrames, options);
 }
 
 bool genChannelObserved(int offset, InstrumentObserver observer, void* context) {

@@ -207,6 +207,13 @@ void oscillateWith(LaneGroup& g, const OscillatorShared& c, std::size_t n, float
     }
 }
 
+#if defined(TARVAXEN_ONE_OSCILLATOR)
+// The small build's: every wave read from its table, every value updated; right for any layer,
+// since a computed entry equals the table's and an update of a fixed point leaves it put.
+void oscillate(LaneGroup& g, const OscillatorShared& c, std::size_t n, float* lanes) {
+    oscillateWith<Wave::Table, Wave::Table, true, true>(g, c, n, lanes);
+}
+#else
 inline bool allFixed(const double* values, double (*step)(double, double), double rate) {
     for (int l = 0; l < kLanes; ++l)
         if (step(values[l], rate) != values[l]) return false;
@@ -265,6 +272,7 @@ void oscillate(LaneGroup& g, const OscillatorShared& c, std::size_t n, float* la
                     !allFixed(g.depth, decayDepth<double>, c.depthRate)};
     pickVariant(v)(g, c, n, lanes);
 }
+#endif
 
 // Rows become columns: r[i][j] moves to r[j][i].
 inline void transpose4(V4f r[4]) {

@@ -1,10 +1,11 @@
 // The synthesizer's entry: genMus renders the whole song into MusBuf once, at start-up: it
 // builds the wave tables, renders both channels on a thread per core (fastsong.h) and returns
 // when they are done. genMusReference renders the same bits the plain way, the left channel on
-// a second thread and the right on the calling one, to check the fast render against; the
-// small Windows build's genMus is genMusReference. The render's buffers (MusBuf, the channel
-// workspaces, the fast render's stores: memoryBytes() in all) are made once by reserveMemory,
-// which every render needs first; nothing allocates while rendering but the threads. MusBuf holds
+// a second thread and the right on the calling one, to check the fast render against; every
+// build, the small Windows one too, starts with the fast render. The render's buffers (MusBuf, the
+// channel workspaces, the fast render's stores: memoryBytes() in all) are made once by
+// reserveMemory from whole pages (platform/memory.h), which every render needs first; nothing
+// allocates while rendering but the threads. MusBuf holds
 // interleaved signed 16-bit frames at 44,100 Hz, left sample first.
 #pragma once
 
@@ -37,7 +38,7 @@ SongStreams songStreams();
 
 // Renders channel `offset` of the song by the fast render, giving the reference's bits, and shows
 // every instrument's rendered notes to `observer` (see channel.h) before converting; for
-// auditioning. The wave tables must be built. Not in the small Windows build.
+// auditioning. The wave tables must be built.
 bool genChannelObserved(int offset, InstrumentObserver observer, void* context);
 
 } // namespace synth

@@ -1,9 +1,12 @@
 // Wave table construction. Every entry is computed in double precision and rounded once when
 // stored. The noise table is an iterated sine map carried in double: each step continues from
 // the unrounded value, so a sine that differed in one last bit would change every entry after
-// it; the correctly rounded sine makes it, and the sine table, the same on every platform.
+// it; the correctly rounded sine makes it, and the sine table, the same on every platform. The
+// noise and the other tables cost about the same and share nothing, so they are built side by
+// side on two threads.
 #include "synth/wforms.h"
 
+#include "platform/thread.h"
 #include "synth/crmath.h"
 
 #include <cmath>
@@ -44,11 +47,17 @@ void buildNoise() {
     }
 }
 
+void buildPart(int part) {
+    if (part == 0)
+        buildShapes();
+    else
+        buildNoise();
+}
+
 } // namespace
 
 void buildWaveTables() {
-    buildShapes();
-    buildNoise();
+    platform::runBeside(buildPart, 1, 0);
 }
 
 } // namespace synth

@@ -5,11 +5,12 @@
 # presses Esc and expects exit code 0 within a few seconds. Every wine call has a time limit.
 # Usage: smoke.sh path/to/tarvaxen.exe. Frames and logs go to $SMOKE_OUT_DIR (./windows-smoke);
 # SMOKE_WINEDEBUG sets Wine's debug channels, SMOKE_START_LIMIT the seconds allowed to the title.
-# Exit status: 0 pass, 1 fail, 77 skipped because a tool is not installed.
+# Exit status: 0 pass, 1 fail, 77 skipped because a tool is not installed. Sourced (by
+# bench/windows_start.sh) it defines its steps and runs nothing.
 set -Eeuo pipefail
 
 exe=${1:?usage: smoke.sh path/to/tarvaxen.exe}
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=${SMOKE_OUT_DIR:-$PWD/windows-smoke}
 
 # Limits in seconds. The start limit covers Wine's start and the song render before the title.
@@ -296,4 +297,5 @@ main() {
     say "PASS in $SECONDS s (screenshots and logs in $out)"
 }
 
-main
+# Sourced, the caller runs the steps it wants.
+[[ ${BASH_SOURCE[0]} != "$0" ]] || main
