@@ -46,7 +46,7 @@ struct Session {
     Timings timings;
     CommandStream commands;
     bool drawn = false;      // the picture holds the frame at transport.t
-    bool continuing = false; // that frame follows the last one in a run: one fluid step, no replay
+    bool continuing = false; // that frame follows the last one in a run: the steps due, no catch-up
     bool replaying = false;  // the last turn took a step of the fluid's catch-up
     bool fluidStale = false; // a shader changed: the fluid's fields no longer follow its steps
     bool clockPending = false; // playing: the clock and the sound start once the frame is drawn
