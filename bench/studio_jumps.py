@@ -5,7 +5,7 @@ overlay says, on a virtual X server. Prints a table; asserts nothing.
 Usage: bench/studio_jumps.py build/studio/tarvaxen-studio [REPEATS]
 Each jump is sent as "at T" followed by "idle", timed from the send to the answer, REPEATS times
 (3 by default) from a caption frame elsewhere; the median is printed. The fluid jump goes to a
-frame few steps into the scene (each step costs seconds without a GPU): its time per replayed
+frame few steps into the scene (each step costs seconds without a GPU): its time per fluid
 step gives the cost of a jump to the middle of the scene, printed as an estimate.
 """
 import os
@@ -21,9 +21,14 @@ import session_test as st  # noqa: E402  (the sessions' Xvfb and command plumbin
 FLUID_START = 2934
 
 
-def replay_steps(t):
-    """Steps a 60 fps run takes in the fluid window before t."""
-    return ((t - 1 - FLUID_START + 1) * 180 + 999) // 1000
+def frames_up_to(t):
+    """Frames of a 60 fps run from t = 0 at or before t (frame k at k * 1000 // 180)."""
+    return ((t + 1) * 180 + 999) // 1000
+
+
+def steps_due(t):
+    """Fluid steps the show has taken by t: its 60 fps frames inside the fluid window."""
+    return frames_up_to(t) - frames_up_to(FLUID_START - 1)
 
 
 def jump(s, t):
@@ -47,7 +52,7 @@ def main():
     away = 16500  # the first text block: captions only
     fluid_t = 2945
     targets = [("caption (title)", 600), ("chart", 9100), ("cube", 23000),
-               (f"fluid, {replay_steps(fluid_t) + 1} steps", fluid_t)]
+               (f"fluid, {steps_due(fluid_t)} steps", fluid_t)]
     with st.Xvfb():
         folder = os.getcwd()
         s = st.Studio(studio, folder, "--at", str(away),
@@ -67,10 +72,10 @@ def main():
     for name, t, seconds in rows:
         print(f"| {name} | {t} | {seconds:.2f} s |")
     fluid = rows[-1]
-    per_step = fluid[2] / (replay_steps(fluid_t) + 1)
+    per_step = fluid[2] / steps_due(fluid_t)
     mid = (FLUID_START + 8332) // 2
-    print(f"| fluid mid-scene (estimate: {replay_steps(mid) + 1} steps at {per_step:.2f} s) "
-          f"| {mid} | {per_step * (replay_steps(mid) + 1) / 60:.1f} min |")
+    print(f"| fluid mid-scene (estimate: {steps_due(mid)} steps at {per_step:.2f} s) "
+          f"| {mid} | {per_step * steps_due(mid) / 60:.1f} min |")
     for t, lines in overlay.items():
         print(f"\noverlay at t {t}:")
         for line in lines:

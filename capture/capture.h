@@ -16,9 +16,9 @@ int writeSongWav(const std::string& path);
 // dir must be missing or empty: it holds every note of one run, or nothing.
 int writeRenderedNotes(const std::string& dir);
 
-// The frame the intro shows at timeline value t as a 1920x1080 RGB PNG; fluid steps before t
-// run as if frames came at `fps`.
-int writeFrame(int t, int fps, const std::string& path);
+// The frame the intro shows at timeline value t as a 1920x1080 RGB PNG, the fluid as the show
+// has it at t.
+int writeFrame(int t, const std::string& path);
 
 // Frames at a fixed rate from t0 to t1 as a numbered PNG sequence in dir, which must be missing
 // or empty: it holds the whole sequence of one run, or nothing.
@@ -29,9 +29,9 @@ int writeFrames(const std::string& dir, int fps, int t0, int t1);
 // the name. Needs both on PATH.
 int writeVideo(const std::string& path, int fps, int t0, int t1);
 
-// Small stills at t0, t0 + every, ... up to t1 in a labelled grid, as one PNG; the fluid window is
-// replayed at fps for the stills inside it.
-int writeContactSheet(const std::string& path, int every, int fps, int t0, int t1);
+// Small stills at t0, t0 + every, ... up to t1 in a labelled grid, as one PNG; a still inside the
+// fluid window shows the fluid as the show has it at its t.
+int writeContactSheet(const std::string& path, int every, int t0, int t1);
 
 // The obstacle field as the fluid init bakes it (the lettering) as a 1920x1080 RGB PNG.
 int writeLettering(const std::string& path);

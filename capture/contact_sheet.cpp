@@ -1,7 +1,7 @@
 // The contact sheet mode. Stills in the fluid window need the fluid's history: the stills are
-// drawn in order while the fluid window is replayed once at the sheet's rate, each still taking
-// the place of the replay frame it stands in for, so a fluid still shows what --frame t --fps
-// <rate> shows. Labels come from a built-in 5x7 bitmap font, drawn at twice its size.
+// drawn in order, the fluid brought on to each one's t before it is drawn, so a fluid still shows
+// what --frame t shows and the fluid runs once through the window up to the last fluid still.
+// Labels come from a built-in 5x7 bitmap font, drawn at twice its size.
 #include "capture/contact_sheet.h"
 
 #include "capture/capture.h"
@@ -9,7 +9,6 @@
 #include "capture/progress.h"
 #include "capture/sequence.h"
 #include "driver/frame.h"
-#include "driver/timeline.h"
 #include "gl/draw.h"
 #include "host/output.h"
 #include "host/png.h"
@@ -67,28 +66,13 @@ int tileY(int index) {
     return kSheetGap + index / kSheetColumns * (kTileHeight + kSheetGap);
 }
 
-// Walks the stills in order with the fluid replay between them, calling draw(t) for every frame
-// to draw and still(index) after each still's frame; stops after a still when a signal asks the
-// capture to stop. Returns the number of frames drawn.
-template <typename Draw, typename Still>
-long walkStills(const std::vector<int>& stills, int fps, Draw draw, Still still) {
-    const int fluidStart = driver::globalWindow(driver::Scene::Fluid).first;
-    const int fluidEnd = driver::globalWindow(driver::Scene::Fluid).last;
-    long stepped = 0, drawn = 0; // fluid steps so far, counted as replay frames
-    for (std::size_t i = 0; i < stills.size() && interruptSignal() == 0; ++i) {
-        const int t = stills[i];
-        const bool inFluid = t >= fluidStart && t <= fluidEnd;
-        for (const long before = fluidReplayFrames(t, fps); inFluid && stepped < before;
-             ++stepped) {
-            draw(frameTime(stepped, fps, fluidStart));
-            ++drawn;
-        }
-        draw(t);
-        ++drawn;
-        if (inFluid) ++stepped; // this still's step is the replay frame at or after t
-        still(static_cast<int>(i));
-    }
-    return drawn;
+// The work of the stills in ascending order, counted as Progress counts it: each still, and
+// each fluid step the stills need, the fluid running once up to the last still that shows it.
+long sheetWork(const std::vector<int>& stills) {
+    long steps = 0;
+    for (const int t : stills)
+        steps = std::max(steps, fluidStepsBefore(t));
+    return steps + static_cast<long>(stills.size());
 }
 
 } // namespace
@@ -133,7 +117,7 @@ void placeStill(Picture& sheet, int index, const std::uint8_t* frameBottomFirst,
     drawLabel(sheet, x0 + 4, y0 + 4, "t " + std::to_string(t));
 }
 
-int writeContactSheet(const std::string& path, int every, int fps, int t0, int t1) {
+int writeContactSheet(const std::string& path, int every, int t0, int t1) {
     host::OutputFile out;
     if (const std::string problem = out.claimFile(path); !problem.empty()) return fail(problem);
     const std::vector<int> stills = stillTimes(t0, t1, every);
@@ -141,18 +125,15 @@ int writeContactSheet(const std::string& path, int every, int fps, int t0, int t
     std::vector<std::uint8_t> frame(3 * static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
 
     openGraphics();
-    Progress progress(walkStills(
-        stills, fps, [](int) {}, [](int) {}));
-    walkStills(
-        stills, fps,
-        [&](int t) {
-            driver::drawFrame(t);
-            progress.advance();
-        },
-        [&](int index) {
-            gl::readRGB(kScreenWidth, kScreenHeight, frame.data());
-            placeStill(sheet, index, frame.data(), stills[index]);
-        });
+    Progress progress(sheetWork(stills));
+    for (std::size_t i = 0; i < stills.size() && interruptSignal() == 0; ++i) {
+        catchUpFluid(stills[i], &progress);
+        if (interruptSignal() != 0) break;
+        driver::drawFrame(stills[i]);
+        progress.advance();
+        gl::readRGB(kScreenWidth, kScreenHeight, frame.data());
+        placeStill(sheet, static_cast<int>(i), frame.data(), stills[i]);
+    }
     if (interruptSignal() != 0) return interrupted(path);
     const std::string error =
         host::writePng(out, sheet.width, sheet.height, sheet.rgb.data(), host::RowOrder::TopFirst);

@@ -1,6 +1,6 @@
 // The capture tool's frame modes: the intro's frames drawn offscreen by the same drawFrame as
-// the intro and written as PNG files. A frame inside the stateful fluid window first replays
-// the frames before it at the tool's frame rate, so the fluid has run as many steps as it would.
+// the intro and written as PNG files. A frame inside the stateful fluid window first brings the
+// fluid to the steps the show has taken by its t (driver/fluid_cursor.h), at any frame rate.
 // A sequence is written into a folder of its own beside the target and renamed onto it when
 // complete, so the target holds a whole sequence of one run or nothing.
 #include "capture/capture.h"
@@ -26,11 +26,11 @@ std::string framePath(const std::string& dir, long k) {
 
 } // namespace
 
-int writeFrame(int t, int fps, const std::string& path) {
+int writeFrame(int t, const std::string& path) {
     host::OutputFile out;
     if (const std::string problem = out.claimFile(path); !problem.empty()) return fail(problem);
     openGraphics();
-    replayFluidBefore(t, fps);
+    catchUpFluid(t);
     if (interruptSignal() == 0) driver::drawFrame(t);
     if (interruptSignal() != 0) return interrupted(path);
     const std::string error = host::writeScreenPng(out);
@@ -43,10 +43,13 @@ int writeFrames(const std::string& dir, int fps, int t0, int t1) {
     const long total = frameCount(fps, t0, t1);
 
     openGraphics();
-    Progress progress(fluidReplayFrames(t0, fps) + total);
-    replayFluidBefore(t0, fps, &progress);
+    Progress progress(fluidStepsBefore(t0) + total);
+    catchUpFluid(t0, &progress);
     for (long k = 0; k < total && interruptSignal() == 0; ++k) {
-        driver::drawFrame(frameTime(k, fps, t0));
+        const int t = frameTime(k, fps, t0);
+        catchUpFluid(t);
+        if (interruptSignal() != 0) break;
+        driver::drawFrame(t);
         host::OutputFile frame;
         std::string error = frame.claimFile(framePath(folder.partial(), k));
         if (error.empty()) error = host::writeScreenPng(frame);

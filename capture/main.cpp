@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kTimelineEnd = driver::kTimelineEndUnits;
 constexpr int kSheetEvery = 1000;
-// A contact sheet replays the fluid window at this rate unless --fps says otherwise: each fluid
-// step costs seconds without a GPU, and the fluid stills of a 60 fps replay take six times as
-// long for a picture of the same scene.
-constexpr int kSheetFps = 10;
 
 // Said after the options in the usage.
 constexpr const char* kOutputRules =
@@ -125,11 +121,11 @@ int main(int argc, char** argv) {
     auto* out = app.add_option("--out", o.out, "the PNG file for --frame")
                     ->type_name("FILE.png")
                     ->check(kPath);
-    auto* fps = app.add_option("--fps", o.fps,
-                               "frames per second of captured time, 1 to 240 (default 60; the "
-                               "contact sheet's fluid replay 10)")
-                    ->check(kDecimal)
-                    ->check(CLI::Range(1, 240));
+    app.add_option("--fps", o.fps,
+                   "frames per second of captured time for --frames and --video, 1 to 240 "
+                   "(default 60); the fluid is the show's at every frame's time whatever the rate")
+        ->check(kDecimal)
+        ->check(CLI::Range(1, 240));
     auto* from = app.add_option("--from", o.from, "first timeline value (--frames, --video, sheet)")
                      ->check(kTimelineValue);
     auto* to = app.add_option("--to", o.to, "last timeline value (--frames, --video, sheet)")
@@ -169,9 +165,8 @@ int main(int argc, char** argv) {
     if (*audio) return capture::writeSongWav(o.audio);
     if (*notes) return capture::writeRenderedNotes(o.notes);
     if (*lettering) return capture::writeLettering(o.lettering);
-    if (*frame) return capture::writeFrame(o.frame, o.fps, o.out);
+    if (*frame) return capture::writeFrame(o.frame, o.out);
     if (*video) return capture::writeVideo(o.video, o.fps, o.from, o.to);
-    if (*sheet)
-        return capture::writeContactSheet(o.sheet, o.every, *fps ? o.fps : kSheetFps, o.from, o.to);
+    if (*sheet) return capture::writeContactSheet(o.sheet, o.every, o.from, o.to);
     return capture::writeFrames(o.frames, o.fps, o.from, o.to);
 }

@@ -1,9 +1,10 @@
-// Frame times, counts and song stretches of a fixed-rate sequence, and the start-up and fluid
-// replay before its first frame, with the capture tool's progress bar and interrupt.
+// Frame times, counts and song stretches of a fixed-rate sequence, and the start-up and the
+// fluid's steps before a frame, with the capture tool's progress bar and interrupt.
 #include "capture/sequence.h"
 
 #include "capture/interrupt.h"
 #include "capture/progress.h"
+#include "driver/fluid_cursor.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
 #include "platform/platform.h"
@@ -25,17 +26,21 @@ void openGraphics() {
 
 namespace {
 
-// One replayed frame done: counted, and the replay goes on unless a signal came.
-bool afterReplayedFrame(void* progress) {
+// One step done: counted, and the steps go on unless a signal came.
+bool afterStep(void* progress) {
     if (progress) static_cast<Progress*>(progress)->advance();
     return interruptSignal() == 0;
 }
 
 } // namespace
 
-void replayFluidBefore(int t, int fps, Progress* progress) {
+long fluidStepsBefore(int t) {
+    return driver::fluidShownAt(t) ? driver::fluidStepsDue(t) : 0;
+}
+
+void catchUpFluid(int t, Progress* progress) {
     if (interruptSignal() != 0) return;
-    driver::replayFluidBefore(t, fps, afterReplayedFrame, progress);
+    driver::catchUpFluid(t, afterStep, progress);
 }
 
 } // namespace capture

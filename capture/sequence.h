@@ -1,10 +1,10 @@
 // A fixed-rate sequence of the intro's frames, shared by every capture mode that draws more than
 // one: which timeline value frame k shows, how many frames a stretch holds, the song samples
-// under it, and the GL start-up and fluid replay that come before its first frame.
+// under it, and the GL start-up and the fluid's steps that come before a frame.
 // The counts are pure arithmetic; the drawing calls need the capture tool's offscreen context.
 #pragma once
 
-#include "driver/replay.h"
+#include "driver/frame_times.h"
 #include "driver/timeline.h"
 
 namespace capture {
@@ -15,9 +15,8 @@ inline constexpr int kScreenWidth = 1920;
 inline constexpr int kScreenHeight = 1080;
 inline constexpr long kSongRate = 44100; // song frames per second
 
-// Frame times and counts, and the length of the fluid's replay, are the driver's (shared with
-// the page's stills), and so is the song frame at a timeline value (shared with the page's song).
-using driver::fluidReplayFrames;
+// Frame times and counts are the driver's, and so is the song frame at a timeline value (shared
+// with the page's song).
 using driver::frameCount;
 using driver::frameTime;
 using driver::songFrameAt; // 132.3 song frames per unit, rounded to the nearest, halves up
@@ -33,8 +32,12 @@ SongStretch songStretch(int fps, int t0, long frames);
 // queued work (the obstacle bake) so that the first frame's time measures the frame.
 void openGraphics();
 
-// The driver's fluid replay before t at fps (driver::replayFluidBefore), counting its frames on
-// `progress` if given and stopping early when an InterruptScope has caught a signal.
-void replayFluidBefore(int t, int fps, Progress* progress = nullptr);
+// The steps a fresh fluid takes before the frame at t can be drawn: the fluid's steps due by t
+// when the frame shows it (driver::fluidStepsDue), else none.
+long fluidStepsBefore(int t);
+
+// The fluid brought to the frame at t (driver::catchUpFluid), each step counted on `progress` if
+// given, stopping early when an InterruptScope has caught a signal.
+void catchUpFluid(int t, Progress* progress = nullptr);
 
 } // namespace capture

@@ -13,6 +13,7 @@
 #include "capture/readback.h"
 #include "capture/sequence.h"
 #include "capture/wav.h"
+#include "driver/fluid_cursor.h"
 #include "driver/frame.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
@@ -69,15 +70,19 @@ std::string feedFrames(Encoder& encoder, const FilmRequest& request, long frames
                        Progress& progress) {
     const volatile std::sig_atomic_t& stop = interruptSignal();
     FrameReadback readback; // outlives every frame the writer holds: each path ends the encoder
+    const long stepsBefore = fluidStepsBefore(request.t0); // counted on `progress` already
     for (long k = 0; k < frames && stop == 0; ++k) {
-        driver::drawFrame(frameTime(k, request.fps, request.t0));
+        const int t = frameTime(k, request.fps, request.t0);
+        catchUpFluid(t);
+        if (stop != 0) break;
+        driver::drawFrame(t);
         const std::uint8_t* previous = readback.push();
         if (previous && !encoder.submit(previous, stop)) return encoder.abort();
-        if (k > 0) progress.done(k);
+        if (k > 0) progress.done(stepsBefore + k);
     }
     const std::uint8_t* last = stop == 0 ? readback.last() : nullptr;
     if (!last || !encoder.submit(last, stop) || !encoder.drain(stop)) return encoder.abort();
-    progress.done(frames);
+    progress.done(stepsBefore + frames);
     return "";
 }
 
@@ -89,15 +94,15 @@ std::string feedFramesWhileRunning(Encoder& encoder, const FilmRequest& request,
     return error.empty() ? "ffmpeg ended before it was given the frames" : error;
 }
 
-// The driver's fluid replay before the film's first frame, stopped early by a signal or an
-// encoder that has died: the film would be lost after minutes of replay.
-struct ReplayWatch {
+// The fluid's steps before the film's first frame, stopped early by a signal or an encoder that
+// has died: the film would be lost after minutes of steps.
+struct CatchUpWatch {
     Progress& progress;
     Encoder& encoder;
 };
 
-bool afterReplayedFrame(void* context) {
-    ReplayWatch& watch = *static_cast<ReplayWatch*>(context);
+bool afterCatchUpStep(void* context) {
+    CatchUpWatch& watch = *static_cast<CatchUpWatch*>(context);
     watch.progress.advance();
     return interruptSignal() == 0 && watch.encoder.running();
 }
@@ -131,10 +136,9 @@ int exportFilm(const FilmRequest& request, void (*prepare)()) {
         !error.empty())
         return fail(error);
 
-    Progress progress(fluidReplayFrames(request.t0, request.fps) + frames);
-    ReplayWatch watch{progress, encoder};
-    if (interruptSignal() == 0)
-        driver::replayFluidBefore(request.t0, request.fps, afterReplayedFrame, &watch);
+    Progress progress(fluidStepsBefore(request.t0) + frames);
+    CatchUpWatch watch{progress, encoder};
+    if (interruptSignal() == 0) driver::catchUpFluid(request.t0, afterCatchUpStep, &watch);
     std::string error = feedFramesWhileRunning(encoder, request, frames, progress);
     if (error.empty()) error = encoder.finish(&interruptSignal());
     if (interruptSignal() != 0) return interrupted(request.path);

@@ -3,6 +3,7 @@
 #include "driver/frame.h"
 
 #include "driver/captions.h"
+#include "driver/fluid_cursor.h"
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
 #include "gl/procs.h"
@@ -19,7 +20,8 @@ template <typename Draw> void inGroup(const PassObserver* observer, PassGroup gr
     if (observer) observer->end(group, observer->context);
 }
 
-void drawRow(const DrawnRow& row, const PassObserver* o) {
+// `t` is the frame's timeline value, the fluid's clock; the row's scene-local time is its own.
+void drawRow(const DrawnRow& row, int t, const PassObserver* o) {
     const int local = row.localTime;
     switch (row.scene) {
     case Scene::Title:
@@ -29,7 +31,7 @@ void drawRow(const DrawnRow& row, const PassObserver* o) {
         inGroup(o, PassGroup::Captions, [local] { drawFixedCue(kSubtitle, local); });
         break;
     case Scene::Fluid:
-        inGroup(o, PassGroup::FluidStep, [] { fluid::step(); }); // one step per frame drawn
+        inGroup(o, PassGroup::FluidStep, [t] { stepFluidForFrame(t); }); // the steps come due
         inGroup(o, PassGroup::FluidDisplay, [] { fluid::display(); });
         break;
     case Scene::Chart:
@@ -62,7 +64,7 @@ void drawFrame(int t, const PassObserver* observer) {
     gl::UseProgram(0);
     const DrawnRows drawn = rowsAt(t);
     for (int i = 0; i < drawn.count; ++i)
-        drawRow(drawn.rows[i], observer);
+        drawRow(drawn.rows[i], t, observer);
 }
 
 } // namespace driver

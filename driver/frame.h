@@ -1,6 +1,7 @@
 // One frame of the intro as a function of the timeline value: clear, walk the scene windows,
 // draw what they select. Shared by the intro's main loop and the capture tool; the caller
-// presents or reads back. The fluid step is its only state. Allocates nothing.
+// presents or reads back. The fluid is its only state: a frame in the fluid's window takes the
+// steps that came due by t, at most kMostStepsPerFrame (fluid_cursor.h). Allocates nothing.
 #pragma once
 
 namespace driver {

@@ -3,6 +3,7 @@
 // the process ends with the music still playing.
 #include "driver/startup.h"
 
+#include "driver/fluid_cursor.h"
 #include "driver/frame.h"
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
@@ -37,13 +38,10 @@ void startGraphics() {
 }
 
 std::uint32_t rebuildGraphics(int t) {
-    const GlobalWindow window = globalWindow(Scene::Fluid);
-    const bool fluidRunning = t >= window.first && t <= window.last;
-    const std::uint32_t steps = fluidRunning ? fluid::state().counters.frameCounter : 0;
+    const long steps = fluidShownAt(t) ? fluidStepsDone() : 0;
     startGraphics();
-    for (std::uint32_t k = 0; k < steps; ++k)
-        fluid::step();
-    return steps;
+    bringFluidTo(steps);
+    return static_cast<std::uint32_t>(steps);
 }
 
 bool showFrame(std::uint32_t clockStartMs) {

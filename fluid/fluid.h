@@ -1,9 +1,10 @@
 // The GPU fluid as the rest of the intro sees it: its program table (fluid/programs.h), its state
 // (the fields, the framebuffer every fluid pass renders through, the step's counters) and the
 // procedures over it. init() makes everything at start-up (and again on a context that lost it
-// all); step() advances the simulation by one step and display() shows it, once each per frame of
-// the fluid window; reset() puts the state back to just after init() without making anything anew.
-// Main thread only, with the GL context current; nothing is ever released.
+// all); step() advances the simulation by one step, as many times as the show's time asks (the
+// driver counts them), and display() shows it once a frame of the fluid window; reset() puts the
+// state back to just after init() without making anything anew. Main thread only, with the GL
+// context current; nothing is ever released.
 #pragma once
 
 #include "fluid/programs.h"

@@ -1,16 +1,16 @@
 // The session's loop, once per turn: events and commands, a look at the shader files, the play
-// clock, one piece of drawing (a frame, or one frame of a fluid replay, so that the window shows
-// the replay's progress and keys stay live), then the picture and the overlay on the window.
+// clock, one piece of drawing (a frame, or one step of the fluid's catch-up, so that the window
+// shows its progress and keys stay live), then the picture and the overlay on the window.
 //
 // The fluid is the one state a frame carries over: its fields follow from its step count alone.
-// A frame reached by a jump needs the steps a 60 fps run from the fluid window's start would
-// have taken before it (the capture tool's replay); the studio steps on from where the fluid
-// stands when it is behind and starts again from its reset when it is ahead. A frame that follows
-// another in a run steps once, as in the intro.
+// A frame reached by a jump needs the steps the show has taken by its t (driver/fluid_cursor.h,
+// the capture tool's rule); the fluid is brought there a step a turn, from where it stands when it
+// is behind and from its start when it is ahead. A frame that follows another in a run takes the
+// steps that came due since, as in the intro.
 #include "studio/session.h"
 
+#include "driver/fluid_cursor.h"
 #include "driver/frame.h"
-#include "driver/replay.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
 #include "fluid/fields.h"
@@ -32,7 +32,6 @@
 namespace studio {
 namespace {
 
-constexpr int kReplayFps = 60;
 constexpr std::uint32_t kStatusMs = 4000;
 constexpr std::size_t kMostLogLines = 16;
 constexpr int kIdleWaitMs = 30;
@@ -47,8 +46,8 @@ struct Session {
     Timings timings;
     CommandStream commands;
     bool drawn = false;      // the picture holds the frame at transport.t
-    bool continuing = false; // that frame follows the last one in a run: one fluid step, no replay
-    bool replaying = false;  // the last turn drew a frame of a fluid replay
+    bool continuing = false; // that frame follows the last one in a run: the steps due, no catch-up
+    bool replaying = false;  // the last turn took a step of the fluid's catch-up
     bool fluidStale = false; // a shader changed: the fluid's fields no longer follow its steps
     bool clockPending = false; // playing: the clock and the sound start once the frame is drawn
     bool showTimings = false;
@@ -193,21 +192,17 @@ void followClock(Session& s) {
     s.transport = next;
 }
 
-// One replayed frame when the fluid is not where the frame at t needs it; false when it is.
+// One step of the fluid's catch-up when the fluid is not where the frame at t needs it; false
+// when it is.
 bool replayStep(Session& s) {
     const int t = s.transport.t;
     const bool runOn = s.continuing && !s.fluidStale;
     if (!inFluidWindow(t) || runOn) return false;
-    const long needed = driver::fluidReplayFrames(t, kReplayFps);
-    if (s.fluidStale || fluid::state().counters.frameCounter > needed) {
+    if (s.fluidStale) {
         fluid::reset();
         s.fluidStale = false;
     }
-    const long done = fluid::state().counters.frameCounter;
-    if (done == needed) return false;
-    const int start = driver::globalWindow(driver::Scene::Fluid).first;
-    driver::drawFrame(driver::frameTime(done, kReplayFps, start));
-    return true;
+    return driver::stepFluidToward(driver::fluidStepsDue(t));
 }
 
 void drawStep(Session& s) {
@@ -274,9 +269,8 @@ std::vector<std::string> noticeLines(const Session& s) {
     std::vector<std::string> lines;
     if (s.replaying)
         lines.push_back("replaying the fluid up to t " + std::to_string(s.transport.t) + ": " +
-                        std::to_string(fluid::state().counters.frameCounter) + " of " +
-                        std::to_string(driver::fluidReplayFrames(s.transport.t, kReplayFps)) +
-                        " steps");
+                        std::to_string(driver::fluidStepsDone()) + " of " +
+                        std::to_string(driver::fluidStepsDue(s.transport.t)) + " steps");
     const std::string failures = s.shaders.failures();
     if (!failures.empty())
         for (const std::string& line : splitLines(failures, kMostLogLines))

@@ -8,15 +8,16 @@
 //     frame until the show ends (Esc or the end of the timeline), which hands back to the page
 //     through platform::endProcess; tarvaxen_play again is the replay, from t = 0 with a fluid
 //     reset at the last show's end;
-//   - tarvaxen_still for one timeline value with no sound and no clock, the fluid first replayed
-//     at a fixed rate as the capture tool replays it, so the picture is the capture tool's;
+//   - tarvaxen_still for one timeline value with no sound and no clock, the fluid first brought
+//     to the steps the show has taken by then as the capture tool brings it, so the picture is
+//     the capture tool's;
 //   - tarvaxen_rebuild when the browser gives back a WebGL context it had lost: every GL object
 //     built again by the start-up's own code, the fluid brought back to where a running show
 //     is. While the context is gone the show goes on (clock, song, Esc) drawing into nothing.
 // Calls that stop the show throw back to the page (emscripten_unwind_to_js_event_loop), which
 // catches that as the show's end.
+#include "driver/fluid_cursor.h"
 #include "driver/frame.h"
-#include "driver/replay.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
@@ -74,8 +75,8 @@ EMSCRIPTEN_KEEPALIVE unsigned tarvaxen_rebuild() {
     return driver::rebuildGraphics(t);
 }
 
-EMSCRIPTEN_KEEPALIVE void tarvaxen_still(int t, int fps) {
-    driver::replayFluidBefore(t, fps);
+EMSCRIPTEN_KEEPALIVE void tarvaxen_still(int t) {
+    driver::catchUpFluid(t);
     driver::drawFrame(t);
     glFinish();
 }

@@ -387,7 +387,7 @@ TEST_F(HostileConditions, StandardStreamsClosedOrGone) {
 
 // The film is renamed over the old one only when ffprobe reads it with the frames and length
 // asked for, whatever the encoder's exit code says; a dead encoder is noticed during the fluid's
-// replay, not after it; the container is the one the name asks for.
+// catch-up steps, not after them; the container is the one the name asks for.
 TEST_F(HostileConditions, EncoderFaultsLoseNoFilm) {
     if (!filmprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg and ffprobe are not on PATH";
     const std::vector<std::string> film = {"--video", "{D}/f.mp4", "--fps", "2",
@@ -433,7 +433,7 @@ TEST_F(HostileConditions, EncoderFaultsLoseNoFilm) {
          {"f.mp4"},
          oldFilm,
          fakeEncoder(oneFrame)},
-        {"an encoder dead before the fluid's replay",
+        {"an encoder dead before the fluid's catch-up",
          {"--video", "{D}/f.mp4", "--fps", "10", "--from", "4000", "--to", "4000"},
          1,
          "tarvaxen-capture: cannot encode {D}/f.mp4: ffmpeg stopped with exit code 3",
@@ -442,7 +442,7 @@ TEST_F(HostileConditions, EncoderFaultsLoseNoFilm) {
          oldFilm,
          fakeEncoder("exit 3"),
          [](const fs::path&, const std::string& output) {
-             // 36 replay steps lie before t 4000; the first one finds the encoder gone.
+             // 192 fluid steps lie before t 4000; the first one finds the encoder gone.
              const std::regex progress("(^|\n)[0-9]+/[0-9]+ frames");
              EXPECT_LE(std::distance(std::sregex_iterator(output.begin(), output.end(), progress),
                                      std::sregex_iterator()),

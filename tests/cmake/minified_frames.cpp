@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kTimes[] = {600, 3000, 3001, 3002, 12000, 23500};
+// 2938, 2944 and 2950 are frames of a 60 fps run: one fluid step each.
+constexpr int kTimes[] = {600, 2938, 2944, 2950, 12000, 23500};
 
 // True when every program of the module's table linked; names those that did not.
 template <typename Role> bool allLinked(const gl::ProgramSources<Role>& table) {

@@ -1,11 +1,11 @@
 // The driver's drawing on a headless context: where a caption's ink lands for its pen
 // position and scale, the turned one-byte caption, the empty caption, the programs start-up
 // builds, black frames outside every window, the cube covering the text block it overlaps, and
-// the fluid replay before a still (shared with the page) starting from a fresh fluid, and the
-// rebuild after a lost context.
+// the fluid's frames at several rates against the show's time, and the rebuild after a lost
+// context.
 #include "driver/captions.h"
+#include "driver/fluid_cursor.h"
 #include "driver/frame.h"
-#include "driver/replay.h"
 #include "driver/startup.h"
 #include "driver/timeline.h"
 #include "fluid/fluid.h"
@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -169,37 +171,57 @@ TEST_F(DriverGL, StartUpBuildsEveryProgramOfTheFluidAndTheScenes) {
     EXPECT_EQ(std::set<unsigned>(names.begin(), names.end()).size(), names.size());
 }
 
-// Counts the replayed frames; stops the replay once `stopAfter` have been drawn.
-struct ReplayCount {
-    long frames = 0;
-    long stopAfter = -1;
-};
-
-bool countFrame(void* context) {
-    auto& count = *static_cast<ReplayCount*>(context);
-    return ++count.frames != count.stopAfter;
+// Frames of runs at 60, 30 and 120 fps from t = 0 near the fluid window's start, each from a
+// fresh fluid, drawn as a display would draw them: 60 fps frames at 2938, 2944, 2950 and 2955
+// (one step each), 30 fps ones at 2944 and 2955 (two each), 120 fps ones at 2938, 2941, 2944
+// and 2947 (one step every other frame).
+std::map<int, std::vector<std::uint8_t>> runFrames(std::initializer_list<int> times) {
+    fluid::reset();
+    std::map<int, std::vector<std::uint8_t>> frames;
+    for (const int t : times) {
+        driver::drawFrame(t);
+        frames[t] = testgl::readRGB();
+    }
+    return frames;
 }
 
-// 3000 at 10 fps follows the fluid window's 2934 and 2967, so two frames come before it. A
-// still drawn after a replay is the same whatever the fluid had run before, and differs from one
-// drawn on without the replay (so the comparison can tell).
-TEST_F(DriverGL, FluidReplayStartsFromAFreshFluidAndStopsWhenAsked) {
-    ReplayCount all;
-    driver::replayFluidBefore(3000, 10, countFrame, &all);
-    EXPECT_EQ(all.frames, 2);
-    driver::drawFrame(3000);
-    const std::vector<std::uint8_t> replayed = testgl::readRGB();
+// Stops a catch-up after its first step.
+bool stopAtOnce(void*) {
+    return false;
+}
 
-    driver::drawFrame(3000); // one step more, as a show that went on would have run
-    EXPECT_TRUE(testgl::readRGB() != replayed);
+// The fluid shows the show's time at every rate: a 30 fps run's frame equals the 60 fps run's
+// at the same t, a 120 fps run draws each state twice; a still brought to its t offline and a
+// jump back give the same frames again; a catch-up stops when asked.
+TEST_F(DriverGL, FluidFramesAreTheShowsAtEveryRate) {
+    const auto sixty = runFrames({2938, 2944, 2950, 2955});
+    EXPECT_EQ(driver::fluidStepsDone(), 4);
+    EXPECT_TRUE(sixty.at(2944) != sixty.at(2955));
 
-    ReplayCount stopped{0, 1};
-    driver::replayFluidBefore(3000, 10, countFrame, &stopped);
-    EXPECT_EQ(stopped.frames, 1);
+    const auto thirty = runFrames({2944, 2955});
+    EXPECT_EQ(driver::fluidStepsDone(), 4);
+    EXPECT_TRUE(thirty.at(2944) == sixty.at(2944));
+    EXPECT_TRUE(thirty.at(2955) == sixty.at(2955));
 
-    driver::replayFluidBefore(3000, 10);
-    driver::drawFrame(3000);
-    EXPECT_TRUE(testgl::readRGB() == replayed);
+    const auto fast = runFrames({2938, 2941, 2944, 2947});
+    EXPECT_EQ(driver::fluidStepsDone(), 2);
+    EXPECT_TRUE(fast.at(2938) == fast.at(2941));
+    EXPECT_TRUE(fast.at(2944) == fast.at(2947));
+    EXPECT_TRUE(fast.at(2941) != fast.at(2944));
+    EXPECT_TRUE(fast.at(2944) == sixty.at(2944));
+
+    EXPECT_TRUE(driver::catchUpFluid(2955)); // a still: two steps on, then none in the frame
+    EXPECT_EQ(driver::fluidStepsDone(), 4);
+    driver::drawFrame(2955);
+    EXPECT_EQ(driver::fluidStepsDone(), 4);
+    EXPECT_TRUE(testgl::readRGB() == sixty.at(2955));
+
+    driver::drawFrame(2944); // a jump back: from the start again
+    EXPECT_EQ(driver::fluidStepsDone(), 2);
+    EXPECT_TRUE(testgl::readRGB() == sixty.at(2944));
+
+    EXPECT_FALSE(driver::bringFluidTo(4, stopAtOnce, nullptr));
+    EXPECT_EQ(driver::fluidStepsDone(), 3);
 }
 
 // The rebuild after a lost context, on a live one: every object comes back under a new name
@@ -213,7 +235,7 @@ TEST_F(DriverGL, RebuildMakesEveryObjectAnewAndBringsARunningFluidBack) {
             fluid::step();
     };
     runSteps(2);
-    driver::drawFrame(3000); // the third step, shown
+    driver::drawFrame(2950); // the third step, due at 2950, shown
     const std::vector<std::uint8_t> shownOn = testgl::readRGB();
 
     const driver::GlobalWindow fluidWindow = driver::globalWindow(driver::Scene::Fluid);
@@ -235,7 +257,7 @@ TEST_F(DriverGL, RebuildMakesEveryObjectAnewAndBringsARunningFluidBack) {
         EXPECT_NE(fluid::state().fluidFramebuffer, before.fluidFramebuffer);
         EXPECT_NE(gl::program(scenes::Program::Chart), chart);
         if (c.stepsRunAgain) {
-            driver::drawFrame(3000);
+            driver::drawFrame(2950);
             EXPECT_TRUE(testgl::readRGB() == shownOn);
         }
     }

@@ -193,8 +193,8 @@ def case_keys(studio, capture, folder, _source):
 
 
 def case_fluid(studio, capture, folder, _source):
-    # Few fluid steps: each costs seconds without a GPU. 2939 is the second frame of a 60 fps
-    # run from the fluid's start at 2934, 2945 the third.
+    # Few fluid steps: each costs seconds without a GPU. The show has taken one step by 2939
+    # (due at 2938) and two by 2945 (2944), the studio's next frame.
     s = Studio(studio, folder, "--at", "600", env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     s.send("at 2939")
     s.idle()

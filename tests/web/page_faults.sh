@@ -29,7 +29,6 @@ no-3d|site/index.html?t=600&report=no-3d|--disable-3d-apis|^message This page ne
 no-webgl2|$intro&hide=webgl2&report=no-webgl2||^message This page needs WebGL 2,;^ended 1$
 no-float|$intro&hide=EXT_color_buffer_float&report=no-float||^message This page needs WebGL 2 with EXT_color_buffer_float;^ended 1$
 no-stencil|$intro&hide=stencil&report=no-stencil||^message This page needs a WebGL 2 context with a stencil buffer;^ended 1$
-bad-rate|site/index.html?t=3000&fps=0&report=bad-rate||^message \?t= takes a timeline value from 0 to [0-9]+ and;^status $
 bad-time|site/index.html?t=1e9&report=bad-time||^message \?t= takes a timeline value;^status $
 bad-shader|tests/web/fault-page.html?program=bad-shader.js&report=bad-shader||^ready$;^error tarvaxen: the broken shader failed to build;^error .*tarvaxen_undeclared.*undeclared identifier;^message .*tarvaxen_undeclared.*undeclared identifier
 "

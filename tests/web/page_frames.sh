@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page's stills against the capture tool's frames: for each case the page (index.html?t=T,
-# the fluid replayed at F fps as the capture tool replays it) posts its canvas as PNG, the
-# native capture tool writes the same timeline value at the same rate, with the captions' face
+# the fluid brought to the show's steps by T as the capture tool brings it) posts its canvas as
+# PNG, the native capture tool writes the same timeline value, with the captions' face
 # made the page's (FONTCONFIG_FILE=pagella-fonts.conf), and png_diff holds them to a tolerance.
 # The two are different rasterisers (Chromium's SwiftShader through ANGLE against Mesa's
 # llvmpipe) and different shader compilers, so they may round differently; the tolerance is set
@@ -17,7 +17,7 @@ source "$(dirname "$0")/browser.sh"
 need_tools
 need_files "$web" index.html tarvaxen.js tarvaxen.wasm
 
-# Each case: the frame, the fluid's replay rate, and its checks (';' between them):
+# Each case: the frame and its checks (';' between them):
 #   pixels D N      at most N pixels have a channel off by more than D (png-diff);
 #   blocks B D N    at most N blocks of BxB pixels have a channel mean off by more than D
 #                   (png-blocks), for the cube, whose noise is another on each renderer.
@@ -28,25 +28,25 @@ need_files "$web" index.html tarvaxen.js tarvaxen.wasm
 # (it hashes sin() of large arguments, which no two implementations agree on), but its 64x64
 # block means stay within 13.4 — a frame 150 units later is off by up to 93 in 394 of 510.
 cases="
-title  600    10  pixels 8 1000
-chart  9000   10  pixels 8 1000
-fluid  3000   10  pixels 8 10000; pixels 32 0
-cube   24000  10  blocks 64 16 5
+title  600    pixels 8 1000
+chart  9000   pixels 8 1000
+fluid  2950   pixels 8 10000; pixels 32 0
+cube   24000  blocks 64 16 5
 "
 serve "$server" "$web"
 failed=0
-while read -r case t fps checks; do
+while read -r case t checks; do
     [ -n "$case" ] || continue
     SDL_VIDEODRIVER=offscreen FONTCONFIG_FILE=$fonts timeout 600 "$capture" --frame "$t" \
-        --fps "$fps" --out "$tmp/$case-native.png" >/dev/null ||
+        --out "$tmp/$case-native.png" >/dev/null ||
         fail "the capture tool failed on $t"
-    open_page "index.html?t=$t&fps=$fps&report=$case" "$case.txt" 600
+    open_page "index.html?t=$t&report=$case" "$case.txt" 600
     [ -f "$tmp/reports/$case.png" ] || fail "$case: no picture: $(cat "$tmp/reports/$case.txt")"
     sed "s/^/  $case: /" "$tmp/reports/$case.txt"
     IFS=';' read -ra each <<<"$checks"
     for check in "${each[@]}"; do
         read -r kind args <<<"$check"
-        echo -n "$name: $case (t $t, fps $fps), $kind $args: "
+        echo -n "$name: $case (t $t), $kind $args: "
         case $kind in
         pixels) tool=$png_diff ;;
         blocks) tool=$png_blocks ;;

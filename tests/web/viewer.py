@@ -46,7 +46,7 @@ RESTORE = "window.loseContext.restoreContext()"
 LOST = 'document.getElementById("canvas").getContext("webgl2").isContextLost()'
 NOTE = 'document.getElementById("note")'
 SONG_TIME = "Module.audioContext.currentTime - Module.songStart"
-STILLS = ((600, 10), (2934, 10), (9000, 10))  # captions; the fluid's first step; the chart
+STILLS = (600, 2938, 9000)  # captions; the fluid's first step; the chart
 
 
 def say(text):
@@ -55,8 +55,8 @@ def say(text):
 
 def stills(page, limit):
     digests = []
-    for t, fps in STILLS:
-        page.evaluate(f"still({t}, {fps})")
+    for t in STILLS:
+        page.evaluate(f"still({t})")
         digests.append(page.evaluate(CANVAS_DIGEST))
     return digests
 
@@ -109,11 +109,11 @@ def case_context(page, limit):
     page.press_escape()
     page.wait_for(f"{VISIBLE.format('replay')}", limit, "the replay ended by Esc")
     after = stills(page, limit)
-    for (t, fps), one, other in zip(STILLS, before, after):
+    for t, one, other in zip(STILLS, before, after):
         if one != other:
-            fail(f"the still at {t} ({fps} fps) differs after the context came back")
+            fail(f"the still at {t} differs after the context came back")
     say("the stills after two losses equal the stills before: " +
-        ", ".join(str(t) for t, _ in STILLS))
+        ", ".join(str(t) for t in STILLS))
     no_errors(page)
 
 
