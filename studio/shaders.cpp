@@ -117,10 +117,12 @@ void fail(ModuleWatch& module, const std::string& log, ShaderChanges& changes) {
 bool reload(ModuleWatch& module, std::vector<bool>& changedRows, ShaderChanges& changes) {
     std::vector<std::string> texts(module.paths.size());
     std::string unread; // a line for each file that cannot be read
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (const std::string why = readText(module.paths[i], texts[i]); !why.empty())
-            unread +=
-                (unread.empty() ? "" : "\n") + ("cannot read " + module.paths[i] + ": " + why);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string why = readText(module.paths[i], texts[i]);
+        if (why.empty()) continue;
+        if (!unread.empty()) unread += '\n';
+        unread += "cannot read " + module.paths[i] + ": " + why;
+    }
     if (!unread.empty()) {
         fail(module, unread, changes);
         return false;
