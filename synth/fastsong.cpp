@@ -8,7 +8,6 @@
 
 #include "synth/envelope.h"
 #include "synth/fastpitch.h"
-#include "synth/master.h"
 #include "synth/oscillator.h"
 
 #include <algorithm>
@@ -224,7 +223,7 @@ bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* con
 }
 
 // Mixes frames [0, frames) of the set's channels into their workspaces' mix buffers, range by
-// range on every thread, then masters each channel into its half of out, a channel a thread.
+// range on every thread, then, when the set holds both, masters them into out.
 void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                    std::size_t frames, int threads, const Kernels& kernels,
                    const RenderOptions& options) {
@@ -242,17 +241,16 @@ void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* o
                  std::min(kMixBlockFrames, converted - first), vars[c].mix + first);
         progress.add(1, worker);
     });
-    runParallel(threads, 2, [&](int c, int) {
-        if ((channelSet & (1u << c)) != 0) masterChannel(vars[c].mix, converted, out + c);
-    });
+    if (channelSet == (kLeftChannel | kRightChannel)) masterMixes(out, converted);
 }
 
 bool renderWithReference(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                          std::size_t frames, InstrumentObserver observer, void* context) {
     for (int c = 0; c < 2; ++c)
         if ((channelSet & (1u << c)) != 0 &&
-            !renderChannel(vars[c], 2 * c, song, out, frames, observer, context))
+            !renderChannel(vars[c], 2 * c, song, observer, context))
             return false;
+    if (channelSet == (kLeftChannel | kRightChannel)) masterMixes(out, frames);
     return true;
 }
 
