@@ -164,6 +164,14 @@ std::vector<std::complex<double>> spectrum(const std::vector<float>& x, long fro
 
 } // namespace
 
+std::vector<double> magnitudes(const std::vector<float>& x, long from, long to) {
+    const std::vector<std::complex<double>> a = spectrum(x, from, to);
+    std::vector<double> m(a.size() / 2);
+    for (std::size_t k = 0; k < m.size(); ++k)
+        m[k] = std::abs(a[k]);
+    return m;
+}
+
 double bandEnergy(const std::vector<float>& x, long from, long to, double lowHz, double highHz) {
     const std::vector<std::complex<double>> a = spectrum(x, from, to);
     const double binHz = kRate / static_cast<double>(a.size());

@@ -21,6 +21,9 @@ double integratedLoudness(const std::vector<float>& left, const std::vector<floa
 double loudnessRange(const std::vector<float>& left, const std::vector<float>& right, long from,
                      long to);
 
+// The magnitudes of the FFT bins of x[from, to) (Hann window), from 0 Hz to under half the rate.
+std::vector<double> magnitudes(const std::vector<float>& x, long from, long to);
+
 // The energy of x[from, to) (Hann window) between lowHz and highHz, summed over FFT bins.
 double bandEnergy(const std::vector<float>& x, long from, long to, double lowHz, double highHz);
 

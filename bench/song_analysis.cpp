@@ -285,6 +285,12 @@ int printChords(const std::vector<float> (&out)[2]) {
         misses += rank > 3;
         std::printf("  bar %2d  %-6s %-30s named chord's rank %2d %s\n", b,
                     std::string(chord).c_str(), best.c_str(), rank, rank <= 3 ? "ok" : "MISSED");
+        std::printf("         chroma, dB under the strongest:");
+        const auto energy = chroma(out, b * bar, (b + 1) * bar);
+        const double top = *std::max_element(energy.begin(), energy.end());
+        for (int c = 0; c < 12; ++c)
+            std::printf(" %s %.0f", kClasses[c], 10 * std::log10(energy[c] / top));
+        std::printf("\n");
     }
     return misses;
 }
@@ -362,26 +368,38 @@ double kickLowCorrelation(const std::vector<float> (&out)[2]) {
     return lr / std::sqrt(ll * rr);
 }
 
-// Both channels' energy over [from, to), clipped to the picture.
-double energy(const std::vector<float> (&x)[2], long from, long to) {
-    double sum = 0;
-    for (long i = std::max(from, 0L); i < std::min(to, kIntroFrames); ++i)
-        sum += double{x[0][i]} * x[0][i] + double{x[1][i]} * x[1][i];
-    return sum;
-}
-
-// Each tick's onset strength: the energy of the 1,024 frames from it less that of the 1,024
-// before it. Returns the rank of `tick` among the picture's ticks, 1 the strongest.
-int onsetRank(const std::vector<float> (&x)[2], long tick) {
-    constexpr long kWindow = 1024;
+// Each tick's onset strength, as spectral flux: over the magnitude spectra of the 2,048 frames
+// before the tick and the 2,048 from it (both channels), the sum of each bin's rise in
+// log(1 + 100 |X|), falls counting nothing. Returns the rank of `tick` among the picture's
+// ticks, 1 the strongest; prints the strongest ten when `show` is set.
+int onsetRank(const std::vector<float> (&x)[2], long tick, bool show) {
+    constexpr long kWindow = 2048;
     const auto strength = [&](long t) {
-        return energy(x, frameOfTick(t), frameOfTick(t) + kWindow) -
-               energy(x, frameOfTick(t) - kWindow, frameOfTick(t));
+        const long at = frameOfTick(t);
+        if (at < kWindow || at + kWindow > kIntroFrames) return 0.0;
+        double flux = 0;
+        for (const auto& channel : x) {
+            const auto before = bench::magnitudes(channel, at - kWindow, at);
+            const auto after = bench::magnitudes(channel, at, at + kWindow);
+            for (std::size_t k = 0; k < before.size(); ++k)
+                flux += std::max(0.0, std::log1p(100 * after[k]) - std::log1p(100 * before[k]));
+        }
+        return flux;
     };
+    std::vector<std::pair<double, long>> ticks;
+    for (long t = 0; frameOfTick(t) < kIntroFrames; ++t)
+        ticks.push_back({strength(t), t});
+    std::sort(ticks.rbegin(), ticks.rend());
+    if (show) {
+        std::printf("\nThe picture's ten strongest onsets (tick: spectral flux):");
+        for (int k = 0; k < 10; ++k)
+            std::printf(" %ld: %.0f", ticks[k].second, ticks[k].first);
+        std::printf("\n");
+    }
     const double mine = strength(tick);
     int rank = 1;
-    for (long t = 0; frameOfTick(t) < kIntroFrames; ++t)
-        rank += strength(t) > mine;
+    for (const auto& t : ticks)
+        rank += t.first > mine;
     return rank;
 }
 
@@ -456,13 +474,14 @@ int printTargets(const std::vector<float> (&out)[2], const std::vector<float>& g
     const double worstDc = std::max(std::fabs(dc[0]), std::fabs(dc[1])) / kIntroFrames;
     const double tilt = octaveDb(out, 8000) - octaveDb(out, 1000);
 
-    const int rank = onsetRank(out, landing);
+    const int rank = onsetRank(out, landing, true);
     const Target targets[] = {
         {"mono fold-down's loss, LU", monoLoss, "<= 0.5", monoLoss <= 0.5},
         {"kick's correlation below 120 Hz", kickLowCorrelation(out), ">= 0.9",
          kickLowCorrelation(out) >= 0.9},
         {"landing's onset rank among the ticks", double(rank), "<= 10", rank <= 10},
-        {"  (its rank before the limiter)", double(onsetRank(beforeLimiter, landing)), "", true},
+        {"  (its rank before the limiter)", double(onsetRank(beforeLimiter, landing, false)), "",
+         true},
         {"limiter's reduction on the landing, dB", reduction, "<= 2", reduction <= 2},
         {"landing's 8-16 kHz over the 0.5 s before, dB", crashLift, ">= 6", crashLift >= 6},
         {"last 250 ms: Eb under C, dB (pitched)", ebUnderC, ">= -6", ebUnderC >= -6},

@@ -22,7 +22,7 @@ inline constexpr double kDcPole = 0.9985;
 // Below this the side signal is taken out (two second-order high-passes, 24 dB an octave).
 inline constexpr double kMonoBelowHz = 150.0;
 // The gain from mix to output, before limiting.
-inline constexpr double kMasterGain = 0.9;
+inline constexpr double kMasterGain = 0.98;
 // The highest true peak the limiter lets through, 1.0 being full scale: -1.5 dB, leaving room
 // under the -1 dB the song promises for other meters' interpolation and for lossy coding.
 inline constexpr double kMasterCeiling = 0.8414;
