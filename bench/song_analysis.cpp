@@ -437,6 +437,7 @@ int printTargets(const std::vector<float> (&out)[2], const std::vector<float>& g
             channel[i] = channel[i] / gain[i];
     }
     const double loudness = bench::integratedLoudness(out[0], out[1], 0, kIntroFrames);
+    // Folded to mono and played on both sides, as a mono speaker's listener hears it.
     const double monoLoss = loudness - bench::integratedLoudness(mono, mono, 0, kIntroFrames);
     double reduction = 0;
     for (long i = landingFrame; i < frameOfTick(landing + 4); ++i)
@@ -475,10 +476,10 @@ int printTargets(const std::vector<float> (&out)[2], const std::vector<float>& g
     const double tilt = octaveDb(out, 8000) - octaveDb(out, 1000);
 
     const int rank = onsetRank(out, landing, true);
+    const double kickCorrelation = kickLowCorrelation(out);
     const Target targets[] = {
         {"mono fold-down's loss, LU", monoLoss, "<= 0.5", monoLoss <= 0.5},
-        {"kick's correlation below 120 Hz", kickLowCorrelation(out), ">= 0.9",
-         kickLowCorrelation(out) >= 0.9},
+        {"kick's correlation below 120 Hz", kickCorrelation, ">= 0.9", kickCorrelation >= 0.9},
         {"landing's onset rank among the ticks", double(rank), "<= 10", rank <= 10},
         {"  (its rank before the limiter)", double(onsetRank(beforeLimiter, landing, false)), "",
          true},
