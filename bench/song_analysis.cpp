@@ -225,19 +225,27 @@ int chordNumber(std::string_view name) {
     return kind * 12 + (root + 12) % 12;
 }
 
-// Every chord's match with a chroma: the cosine between the chroma's magnitudes (the square
-// roots of its energies) and the chord's tones.
+// Every chord's match with a chroma: the correlation between the chroma's magnitudes (the
+// square roots of its energies) and the chord's tones, both less their means. Centring keeps
+// the drums' even floor out of the match: without it a flat chroma matches every seventh
+// better than every triad, since four of its classes count instead of three.
 std::array<double, kChordCount> chordMatches(const std::array<double, 12>& energy) {
+    std::array<double, 12> magnitude{};
+    double mean = 0;
+    for (int c = 0; c < 12; ++c)
+        mean += (magnitude[c] = std::sqrt(energy[c])) / 12;
+    double spread = 0;
+    for (double& m : magnitude)
+        spread += (m - mean) * (m - mean);
     std::array<double, kChordCount> match{};
-    double norm = 0;
-    for (double e : energy)
-        norm += e;
     for (int chord = 0; chord < kChordCount; ++chord) {
         const ChordKind& kind = kKinds[chord / 12];
         double dot = 0;
         for (int k = 0; k < kind.count; ++k)
-            dot += std::sqrt(energy[(chord % 12 + kind.intervals[k]) % 12]);
-        match[chord] = norm > 0 ? dot / std::sqrt(norm * kind.count) : 0.0;
+            dot += magnitude[(chord % 12 + kind.intervals[k]) % 12] - mean;
+        // The tones' template less its mean has the norm sqrt(count (12 - count) / 12).
+        const double templateNorm = std::sqrt(kind.count * (12.0 - kind.count) / 12.0);
+        match[chord] = spread > 0 ? dot / (templateNorm * std::sqrt(spread)) : 0.0;
     }
     return match;
 }
@@ -258,7 +266,7 @@ std::array<double, 12> chroma(const std::vector<float> (&x)[2], long from, long 
 // not among the three.
 int printChords(const std::vector<float> (&out)[2]) {
     std::printf("\nChords: the three chords (triads and sevenths) that best match each bar's "
-                "chroma of the mix (%.0f-%.0f Hz),\nwith the cosine match, beside the chord the "
+                "chroma of the mix (%.0f-%.0f Hz),\nwith the correlation, beside the chord the "
                 "score names, which must be among them.\n",
                 kChordLowHz, kChordHighHz);
     const long bar = synth::song::kBarTicks * synth::kTickSamples;
