@@ -189,8 +189,10 @@ int printClashes() {
     return clashes;
 }
 
-// The band of the chords' voices: the pads' C3 to the bell's low partials.
-constexpr double kChordLowHz = 100.0, kChordHighHz = 1000.0;
+// The band of the chords' voices, the pads' C3 to the bell's low partials: the notes C3 to B5,
+// three whole octaves, so that every pitch class counts three notes. A band from 100 Hz would
+// count Ab, A, Bb and B a fourth time, an octave low, where the kick and the bass smear most.
+constexpr double kChordLowHz = 130.0, kChordHighHz = 1000.0;
 const char* const kClasses[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
 
 // The chord kinds a bar is matched against, by their intervals over the root.
@@ -261,7 +263,7 @@ std::array<double, 12> chroma(const std::vector<float> (&x)[2], long from, long 
     return energy;
 }
 
-// Per bar, the three chords that best match the mix's chroma (the mastered output, 100 to
+// Per bar, the three chords that best match the mix's chroma (the mastered output, 130 to
 // 1,000 Hz) beside the chord the score names. Returns the number of bars whose named chord is
 // not among the three.
 int printChords(const std::vector<float> (&out)[2]) {

@@ -145,8 +145,8 @@ inline constexpr Pattern kPadLowBars[] = {
 // clang-format off
 inline constexpr Part kPadLow{kPadLowNotes, {}, kPadLowBars,
     "-*12 | cm cm-knock fm eb |"
-    " cm cm-pulse3 fm-push eb-pick | cm cm-pulse3 fm-push eb-pick |"
-    " cm cm-pulse3 fm-push2 eb-pick | cm cm-pulse3 fm-push2 - |"
+    " cm - fm-push - | cm cm-pulse3 fm-push eb-pick |"
+    " cm - fm-push - | cm - fm-push - |"
     " cm-chop ab-low fm-chop eb-chop | cm-chop ab-low fm-chop g7 | land stab |"
     " cm-chop ab-chop fm-pick2 eb-chop2 ab-knock bb-sus2 |"
     " ab-low fm eb-chop2 cm"};
@@ -203,7 +203,7 @@ inline constexpr Pattern kPadTopBars[] = {
 };
 // clang-format off
 inline constexpr Part kPadTop{kPadTopNotes, {}, kPadTopBars,
-    "-*16 | g20 sigh - eb14 | - bb low eb12 | - rise low eb8 | - sigh2 low handover | -*7 g8 land"};
+    "-*16 | g20 sigh - eb14 | - bb low eb12 | - rise - eb8 | - sigh2 - handover | -*7 g8 land"};
 // clang-format on
 
 // Instrument 5: the high bell, from bar 36, short over the pads' held chords.
