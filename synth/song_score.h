@@ -231,7 +231,9 @@ inline constexpr Part kBell{kBellNotes, {}, kBellBars,
     " c30 - fm-fall d | c46 - - rise | cm-pings - fm-fall2 d-late | c58"};
 // clang-format on
 
-// Instrument 6: arpeggios and a singing line, from bar 40.
+// Instrument 6: arpeggios and a singing line, from bar 40; before it, F4 and F5 on the beats of
+// the Fm bars in the arrival and the build, under the pads' F and Ab, which alone sank under the
+// kick's and the bass's C.
 inline constexpr RenderedNote kArpNotes[] = {{60, 2},  {62, 2}, {63, 4}, {63, 2}, {65, 2}, {65, 1},
                                              {72, 8},  {72, 2}, {74, 8}, {74, 2}, {74, 1}, {75, 14},
                                              {75, 12}, {75, 4}, {75, 2}, {77, 6}, {77, 2}, {77, 1},
@@ -256,10 +258,12 @@ inline constexpr Pattern kArpBars[] = {
     {"cm-under", "C5:2 . Eb5:2 . G5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:2 . |"},
     {"cm2-under", "C4:2 . C5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:4 . Eb5:2 . |"},
     {"last", "C5:8 . . . . . . . . . . . . . . . |"},
+    {"fm-f", "F4:2 . . . F5:2 . . . F4:2 . . . F5:2 . . . |"},
 };
 // clang-format off
 inline constexpr Part kArp{kArpNotes, {}, kArpBars,
-    "-*40 | land after | cm cm2 fm eb ab bb-turn |"
+    "-*18 fm-f - | - - fm-f - | - - fm-f - | -*6 fm-f - | - - fm-f - |"
+    " land after | cm cm2 fm eb ab bb-turn |"
     " ab fm eb-run cm |"
     " cm-under cm2-under fm eb | cm-under cm-fall fm-grace eb-run | ab-sing fm-sing eb-sing cm-sing |"
     " last"};

@@ -98,7 +98,7 @@ TEST(SongEvents, EachInstrumentMatchesTheSummary) {
     constexpr Row kSummary[] = {
         {"pluck", 60, 512, 1024, 7},   {"bass", 136, 64, 1030, 4},    {"pad low", 71, 192, 816, 16},
         {"pad mid", 33, 252, 816, 11}, {"pad top", 22, 256, 640, 15}, {"bell", 24, 576, 1024, 8},
-        {"arp", 159, 640, 1024, 21},   {"hat", 365, 34, 954, 2},      {"cymbal", 33, 384, 1024, 3},
+        {"arp", 179, 288, 1024, 21},   {"hat", 365, 34, 954, 2},      {"cymbal", 33, 384, 1024, 3},
         {"snare", 114, 76, 1024, 1},   {"kick", 240, 0, 1024, 2}};
     ASSERT_EQ(song().instruments.size(), kInstruments);
     ASSERT_EQ(std::size(kSummary), kInstruments) << "one row per instrument of the score";
