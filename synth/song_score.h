@@ -147,7 +147,7 @@ inline constexpr Part kPadLow{kPadLowNotes, {}, kPadLowBars,
     "-*12 | cm cm-knock fm eb |"
     " cm - fm-push - | cm cm-pulse3 fm-push eb-pick |"
     " cm - fm-push - | cm - fm-push - |"
-    " cm-chop ab-low fm-chop eb-chop | cm-chop ab-low fm-chop g7 | land stab |"
+    " cm-chop ab-chop fm-chop eb-chop | cm-chop ab-low fm-chop g7 | land stab |"
     " cm-chop ab-chop fm-pick2 eb-chop2 ab-knock bb-sus2 |"
     " ab-low fm eb-chop2 cm"};
 // clang-format on
