@@ -1,7 +1,7 @@
 // See audio_measures.h. The loudness follows the broadcast meters' recipe: a high shelf and a
 // high-pass (the K curve) designed for 44.1 kHz, mean square over 400 ms blocks overlapping by
 // three quarters, an absolute gate at -70 LUFS and a relative gate 10 LU under the blocks that
-// pass it.
+// pass it. The loudness range takes 3 s windows every 100 ms through the same curve.
 #include "bench/audio_measures.h"
 
 #include <algorithm>
@@ -91,6 +91,34 @@ double integratedLoudness(const std::vector<float>& left, const std::vector<floa
     return lufs(gatedMean(lufs(absolute) - 10.0));
 }
 
+double loudnessRange(const std::vector<float>& left, const std::vector<float>& right, long from,
+                     long to) {
+    const std::vector<double> l = kWeighted(left, from, to), r = kWeighted(right, from, to);
+    const long window = static_cast<long>(3 * kRate), hop = static_cast<long>(kRate / 10);
+    // Running sums of the squares, so each window is a difference.
+    std::vector<double> sum(l.size() + 1, 0.0);
+    for (std::size_t i = 0; i < l.size(); ++i)
+        sum[i + 1] = sum[i] + l[i] * l[i] + r[i] * r[i];
+    std::vector<double> shortTerm;
+    for (long start = 0; start + window <= to - from; start += hop) {
+        const double z = (sum[start + window] - sum[start]) / static_cast<double>(window);
+        if (z > 0 && lufs(z) > -70.0) shortTerm.push_back(z);
+    }
+    if (shortTerm.empty()) return 0.0;
+    double mean = 0.0;
+    for (double z : shortTerm)
+        mean += z;
+    const double gate = lufs(mean / static_cast<double>(shortTerm.size())) - 20.0;
+    std::vector<double> kept;
+    for (double z : shortTerm)
+        if (lufs(z) > gate) kept.push_back(lufs(z));
+    std::sort(kept.begin(), kept.end());
+    const auto percentile = [&](double p) {
+        return kept[static_cast<std::size_t>(std::lrint(p * static_cast<double>(kept.size() - 1)))];
+    };
+    return percentile(0.95) - percentile(0.10);
+}
+
 double truePeak(const std::vector<float>& x, long from, long to) {
     constexpr int kHalf = 24, kOver = 4;
     double h[kOver][2 * kHalf];
@@ -117,8 +145,10 @@ double truePeak(const std::vector<float>& x, long from, long to) {
     return top;
 }
 
-std::array<double, 12> pitchClassEnergy(const std::vector<float>& x, long from, long to,
-                                        double lowHz, double highHz) {
+namespace {
+
+// x[from, to) under a Hann window, transformed, zero-padded to a power of two.
+std::vector<std::complex<double>> spectrum(const std::vector<float>& x, long from, long to) {
     std::size_t size = 1;
     while (size < static_cast<std::size_t>(to - from))
         size <<= 1;
@@ -129,8 +159,34 @@ std::array<double, 12> pitchClassEnergy(const std::vector<float>& x, long from, 
         a[i - from] = x[i] * w;
     }
     fft(a);
+    return a;
+}
+
+} // namespace
+
+std::vector<double> magnitudes(const std::vector<float>& x, long from, long to) {
+    const std::vector<std::complex<double>> a = spectrum(x, from, to);
+    std::vector<double> m(a.size() / 2);
+    for (std::size_t k = 0; k < m.size(); ++k)
+        m[k] = std::abs(a[k]);
+    return m;
+}
+
+double bandEnergy(const std::vector<float>& x, long from, long to, double lowHz, double highHz) {
+    const std::vector<std::complex<double>> a = spectrum(x, from, to);
+    const double binHz = kRate / static_cast<double>(a.size());
+    double energy = 0.0;
+    for (auto bin = static_cast<std::size_t>(std::ceil(lowHz / binHz));
+         bin * binHz < highHz && bin < a.size() / 2; ++bin)
+        energy += std::norm(a[bin]);
+    return energy;
+}
+
+std::array<double, 12> pitchClassEnergy(const std::vector<float>& x, long from, long to,
+                                        double lowHz, double highHz) {
+    const std::vector<std::complex<double>> a = spectrum(x, from, to);
     std::array<double, 12> energy{};
-    const double binHz = kRate / static_cast<double>(size);
+    const double binHz = kRate / static_cast<double>(a.size());
     for (int note = 0; note < 128; ++note) {
         const double hz = 440.0 * std::pow(2.0, (note - 69) / 12.0);
         if (hz < lowHz || hz > highHz) continue;

@@ -15,6 +15,18 @@ inline constexpr double kRate = 44100.0;
 double integratedLoudness(const std::vector<float>& left, const std::vector<float>& right,
                           long from, long to);
 
+// The loudness range of a stereo signal, LU: the spread between the 10th and the 95th
+// percentile of its short-term (3 s) loudness taken every 100 ms, after an absolute gate at
+// -70 LUFS and a relative one 20 LU under the mean of what passes it.
+double loudnessRange(const std::vector<float>& left, const std::vector<float>& right, long from,
+                     long to);
+
+// The magnitudes of the FFT bins of x[from, to) (Hann window), from 0 Hz to under half the rate.
+std::vector<double> magnitudes(const std::vector<float>& x, long from, long to);
+
+// The energy of x[from, to) (Hann window) between lowHz and highHz, summed over FFT bins.
+double bandEnergy(const std::vector<float>& x, long from, long to, double lowHz, double highHz);
+
 // The largest magnitude of x[from, to) and of the band-limited signal between its samples.
 double truePeak(const std::vector<float>& x, long from, long to);
 

@@ -3,8 +3,8 @@
 // then an interleaved comparison runs the four in turn for --rounds=N rounds (default 5), so
 // load from other processes falls on all of them alike, and prints their medians, the median
 // of the per-round ratios, the load average and whether the fast render matched bit for bit.
-// --benchmark_filter=^$ leaves only the interleaved comparison. masterChannel times the final
-// conversion of one channel, the song's length of a mix, alone.
+// --benchmark_filter=^$ leaves only the interleaved comparison. masterBothChannels times the final
+// conversion of both channels, the song's length of their mixes, alone.
 #include "synth/fastsong.h"
 #include "synth/master.h"
 #include "synth/synth.h"
@@ -31,8 +31,8 @@ int hardwareThreads() {
 
 void referenceOnOneThread() {
     for (int offset : {0, 2})
-        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams(), synth::MusBuf,
-                             synth::kMusFrames);
+        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams());
+    synth::masterMixes(synth::MusBuf, synth::kMusFrames);
 }
 
 void fastOn(int threads) {
@@ -79,18 +79,18 @@ BENCHMARK(fastSong)
     ->ReportAggregatesOnly()
     ->UseRealTime();
 
-// One channel's mastering over the song's length of the last render's left mix.
-void masterOneChannel(benchmark::State& state) {
+// The mastering of both channels over the song's length of the last render's mixes.
+void masterBothChannels(benchmark::State& state) {
     synth::buildWaveTables();
     fastOn(hardwareThreads());
     std::vector<std::int16_t> out(2 * synth::kMusFrames);
     for (auto _ : state) {
-        synth::masterChannel(synth::vars[0].mix, synth::kMusFrames, out.data());
+        synth::masterSong(synth::vars[0].mix, synth::vars[1].mix, synth::kMusFrames, out.data());
         benchmark::DoNotOptimize(out[0]);
     }
 }
 
-BENCHMARK(masterOneChannel)
+BENCHMARK(masterBothChannels)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

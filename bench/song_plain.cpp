@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         return std::puts(wav.error().c_str()), 1;
     synth::buildWaveTables();
     for (int offset : {0, 2})
-        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams(), synth::MusBuf,
-                             synth::kMusFrames);
+        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams());
+    synth::masterMixes(synth::MusBuf, synth::kMusFrames);
     if (!wav.write(synth::MusBuf, 2 * synth::kMusFrames) || !wav.commit())
         return std::puts(wav.error().c_str()), 1;
     return 0;

@@ -25,8 +25,8 @@ double secondsOf(void (*render)()) {
 
 void referenceOnOneThread() {
     for (int offset : {0, 2})
-        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams(), synth::MusBuf,
-                             synth::kMusFrames);
+        synth::renderChannel(synth::vars[offset / 2], offset, synth::songStreams());
+    synth::masterMixes(synth::MusBuf, synth::kMusFrames);
 }
 
 void portableOnOneThread() {

@@ -1,7 +1,7 @@
 // The channel renderer; see channel.h. Work is shared where the song repeats itself: a pitch's
 // layers are rendered once for all its lengths, and each rendered note is made once and then
 // only added at each event that plays it. Mixing adds without limit; the final conversion
-// (master.h) masters and limits.
+// (master.h) masters and limits both channels' mixes together.
 #include "synth/channel.h"
 
 #include "synth/envelope.h"
@@ -57,14 +57,18 @@ void mixEvents(ChannelWorkspace& ws, const SongStreams& song) {
 
 } // namespace
 
+void masterMixes(std::int16_t* out, std::size_t frames) {
+    masterSong(vars[0].mix, vars[1].mix, std::min(frames, kMixSamples), out);
+}
+
 double raisePitch(double f, int stepByte) {
     for (int i = 0; i <= stepByte; ++i)
         f = f * halfnote;
     return f;
 }
 
-bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, std::int16_t* out,
-                   std::size_t frames, InstrumentObserver observer, void* context) {
+bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song,
+                   InstrumentObserver observer, void* context) {
     ws.offset = offset;
     ws.positions = {0, 0, 0};
     // The mix starts from silence on every render, not only the first of the process.
@@ -81,7 +85,6 @@ bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, st
         ++instrument;
     } while (!isEndByte(song.instdata[ws.positions.instdata]));
     ++ws.positions.instdata;
-    masterChannel(ws.mix, std::min(frames, kMixSamples), out + ws.offset / 2);
     return true;
 }
 

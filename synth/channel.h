@@ -1,8 +1,8 @@
 // The channel renderer: walks the song streams for one stereo channel, renders every (pitch,
 // length) pair of each instrument once into the workspace's rendered-note store, mixes them at
-// the instrument's events, and converts the mix into its 16-bit half of every output frame.
-// Uses only the given workspace, the wave tables and the streams; allocates nothing. The event
-// walk and the final conversion are defined here once, for the fast render too.
+// the instrument's events into the workspace's mix; the final conversion (master.h) takes both
+// channels' mixes. Uses only the given workspace, the wave tables and the streams; allocates
+// nothing. The event walk is defined here once, for the fast render too.
 #pragma once
 
 #include "synth/crmath.h"
@@ -26,14 +26,17 @@ struct RenderedNotes {
 };
 
 // Called on the rendering thread; returning false stops the channel before anything more is
-// rendered or converted.
+// rendered or mixed.
 using InstrumentObserver = bool (*)(const RenderedNotes& notes, void* context);
 
-// Renders the song `song` as channel `offset` (0 left, 2 right) with workspace ws, writing
-// out[2i + offset / 2] for every frame i < frames. Returns false when the observer stopped it.
-bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song, std::int16_t* out,
-                   std::size_t frames, InstrumentObserver observer = nullptr,
-                   void* context = nullptr);
+// Renders the song `song` as channel `offset` (0 left, 2 right) with workspace ws into ws.mix
+// (kMixSamples, from silence). Returns false when the observer stopped it.
+bool renderChannel(ChannelWorkspace& ws, int offset, const SongStreams& song,
+                   InstrumentObserver observer = nullptr, void* context = nullptr);
+
+// Masters the two workspaces' mixes (vars[0] left, vars[1] right) into frames [0, frames) of
+// out, frames at most kMixSamples counted; see master.h.
+void masterMixes(std::int16_t* out, std::size_t frames);
 
 // The next pitch's step: f gains one semitone at a time, stepByte + 1 of them, each product
 // kept in double precision.

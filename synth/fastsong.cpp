@@ -10,7 +10,6 @@
 #include "platform/thread.h"
 #include "synth/envelope.h"
 #include "synth/fastpitch.h"
-#include "synth/master.h"
 #include "synth/oscillator.h"
 
 #include <algorithm>
@@ -224,10 +223,10 @@ bool showInstruments(unsigned channelSet, InstrumentObserver observer, void* con
 }
 
 // Mixes frames [0, frames) of the set's channels into their workspaces' mix buffers, a channel
-// at a time, range by range on every thread, then masters each channel into its half of out, a
-// channel a thread. Handing back, a channel's store goes as soon as it is mixed, so the left
-// store, both mixes and the right store are never all held at once, and the mixes go once
-// converted.
+// at a time, range by range on every thread, then, when the set holds both, masters them into
+// out. Handing back, a channel's store goes as soon as it is mixed, so the left store, both
+// mixes and the right store are never all held at once; the mixes go only once both are
+// mastered, which needs the two together.
 void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                    std::size_t frames, int threads, const Kernels& kernels,
                    const RenderOptions& options) {
@@ -247,19 +246,20 @@ void mixAndConvert(const SongStreams& song, unsigned channelSet, std::int16_t* o
         });
         if (options.handBack) platform::handBack(fastState->store[c], sizeof fastState->store[c]);
     }
-    runParallel(threads, 2, [&](int c, int) {
-        if ((channelSet & (1u << c)) == 0) return;
-        masterChannel(vars[c].mix, converted, out + c);
-        if (options.handBack) platform::handBack(vars[c].mix, sizeof vars[c].mix);
-    });
+    if (channelSet != (kLeftChannel | kRightChannel)) return;
+    masterMixes(out, converted);
+    if (!options.handBack) return;
+    for (int c = 0; c < 2; ++c)
+        platform::handBack(vars[c].mix, sizeof vars[c].mix);
 }
 
 bool renderWithReference(const SongStreams& song, unsigned channelSet, std::int16_t* out,
                          std::size_t frames, InstrumentObserver observer, void* context) {
     for (int c = 0; c < 2; ++c)
         if ((channelSet & (1u << c)) != 0 &&
-            !renderChannel(vars[c], 2 * c, song, out, frames, observer, context))
+            !renderChannel(vars[c], 2 * c, song, observer, context))
             return false;
+    if (channelSet == (kLeftChannel | kRightChannel)) masterMixes(out, frames);
     return true;
 }
 

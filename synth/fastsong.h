@@ -1,8 +1,9 @@
 // The fast song render: every (instrument, pitch) is an independent job for a pool of threads,
 // each rendering the pitch's notes of both channels into the channels' stores of all rendered
 // notes; then the events are mixed range by range of the output into the channel workspaces'
-// mix buffers, each range adding the instruments' events in the song's order, and each channel
-// is mastered (master.h). Gives exactly the reference render's MusBuf half and rendered notes.
+// mix buffers, each range adding the instruments' events in the song's order, and the two are
+// mastered together (master.h). Gives exactly the reference render's MusBuf, mixes and rendered
+// notes.
 // Its buffers (about 64 MB of store besides the workspaces' mixes) are made once by
 // reserveFastMemory, part of reserveMemory (synth.h); rendering allocates nothing but the threads.
 // A song whose notes exceed the store is rendered by the reference instead.
@@ -22,8 +23,8 @@ struct RenderOptions {
     const Kernels* kernels = nullptr; // nullptr: the best this machine runs
     RenderProgress progress = nullptr;
     void* progressContext = nullptr;
-    // Hands each channel's store back to the system once it is mixed, and the mix once it is
-    // converted (platform/memory.h): the render then holds far less memory at once, and the
+    // Hands each channel's store back to the system once it is mixed, and both mixes once they
+    // are mastered (platform/memory.h): the render then holds far less memory at once, and the
     // next render touches fresh pages again. For a process that renders once.
     bool handBack = false;
 };
@@ -39,10 +40,12 @@ inline constexpr std::size_t kFastStoreSamples = kMixSamples; // rendered notes 
 bool reserveFastMemory();
 std::size_t fastMemoryBytes();
 
-// Renders the channels in `channelSet` of `song` into frames [0, frames) of out (left sample
-// first in each frame), as the reference's renderChannel does for each. The observer sees each
-// channel's instruments in order, the left channel's first, before anything is converted; if
-// it returns false nothing is written and the result is false. The wave tables must be built.
+// Renders the channels in `channelSet` of `song` into their workspaces' mixes (vars[c].mix), as
+// the reference's renderChannel does for each, and when the set holds both masters frames
+// [0, frames) of them into out (left sample first in each frame); a set of one channel leaves
+// out alone (masterMixes converts once both mixes are there). The observer sees each channel's
+// instruments in order, the left channel's first, before anything is mixed; if it returns false
+// nothing is written and the result is false. The wave tables must be built.
 bool renderSong(const SongStreams& song, unsigned channelSet, std::int16_t* out, std::size_t frames,
                 const RenderOptions& options = {}, InstrumentObserver observer = nullptr,
                 void* context = nullptr);

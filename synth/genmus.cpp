@@ -1,8 +1,7 @@
 // The song buffer, the channel entry points over the song's own streams, and the reference
 // render: one channel per thread exactly as the song's arithmetic is written. The two reference
-// channels share only read-only data and write disjoint 16-bit halves of MusBuf, so no lock is
-// needed; the join makes the left half complete. genMus itself is the fast render
-// (genmus_fast.cpp).
+// channels share only read-only data and write their own workspaces, so no lock is needed; after
+// the join both mixes are mastered together. genMus itself is the fast render (genmus_fast.cpp).
 #include "synth/synth.h"
 
 #include "platform/memory.h"
@@ -14,7 +13,7 @@ namespace synth {
 namespace {
 
 void genChannel(int offset) {
-    renderChannel(vars[offset / 2], offset, songStreams(), MusBuf, kMusFrames);
+    renderChannel(vars[offset / 2], offset, songStreams());
 }
 
 } // namespace
@@ -42,6 +41,7 @@ SongStreams songStreams() {
 void genMusReference() {
     buildWaveTables();
     platform::runBeside(genChannel, 0, 2);
+    masterMixes(MusBuf, kMusFrames);
 }
 
 } // namespace synth

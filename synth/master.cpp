@@ -1,8 +1,9 @@
-// The final conversion; see master.h. The limiter's gain for sample j is the mean of a gain
-// curve over samples j to j + L - 1 (L the look-ahead), and each curve value is at most the
-// smallest gain any sample of the L before it needs; so sample j's gain is at most what j
-// needs, and it is reached gradually over L samples instead of in one step. The curve rises
-// back towards 1 at the release rate.
+// The final conversion; see master.h. Each frame is first filtered (DC, mono low end, shelf,
+// gain); the limiter then looks at the louder channel's true peak. The limiter's gain for
+// sample j is the mean of a gain curve over samples j to j + L - 1 (L the look-ahead), and each
+// curve value is at most the smallest gain any sample of the L before it needs; so sample j's
+// gain is at most what j needs, and it is reached gradually over L samples instead of in one
+// step. The curve rises back towards 1 at the release rate.
 #include "synth/master.h"
 
 #include "synth/crmath.h"
@@ -72,25 +73,57 @@ struct WindowMin {
     }
 };
 
+// One second-order section's memory: its last two inputs and outputs.
+struct BiquadState {
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+};
+
+double run(const Biquad& f, BiquadState& s, double x) {
+    const double y = f.b0 * x + f.b1 * s.x1 + f.b2 * s.x2 - f.a1 * s.y1 - f.a2 * s.y2;
+    s.x2 = s.x1, s.x1 = x, s.y2 = s.y1, s.y1 = y;
+    return y;
+}
+
+// The filters before the limiter, for both channels.
+struct Filters {
+    double xPrev[2] = {}, yPrev[2] = {}; // the DC high-passes
+    BiquadState mid;                     // the mid signal's all-pass
+    BiquadState side[2];                 // the side signal's two high-passes
+    BiquadState shelf[2];                // the high shelf, per channel
+};
+
+// One frame through the DC high-passes, the crossover to a mono low end, the shelf and the gain.
+void filterFrame(Filters& f, const double (&x)[2], double (&y)[2]) {
+    double dcFree[2];
+    for (int c = 0; c < 2; ++c) {
+        dcFree[c] = (x[c] - f.xPrev[c]) + kDcPole * f.yPrev[c];
+        f.xPrev[c] = x[c], f.yPrev[c] = dcFree[c];
+    }
+    const double mid = run(kMidAllPass, f.mid, (dcFree[0] + dcFree[1]) * 0.5);
+    const double side =
+        run(kSideHighPass, f.side[1], run(kSideHighPass, f.side[0], (dcFree[0] - dcFree[1]) * 0.5));
+    y[0] = run(kHighShelf, f.shelf[0], mid + side) * kMasterGain;
+    y[1] = run(kHighShelf, f.shelf[1], mid - side) * kMasterGain;
+}
+
 struct Limiter {
     Taps taps = makeTaps();
-    double signal[kRing] = {}; // the high-passed, scaled signal by sample index
-    double curve[kRing] = {};  // the gain curve by sample index
-    double curveSum = 0.0;     // of the last L curve values
-    double released = 1.0;     // the curve's last value
+    double signal[2][kRing] = {}; // the filtered signal by channel and sample index
+    double curve[kRing] = {};     // the gain curve by sample index
+    double curveSum = 0.0;        // of the last L curve values
+    double released = 1.0;        // the curve's last value
     WindowMin needed;
-    double xPrev = 0.0, yPrev = 0.0;
 };
 
 double& at(double (&ring)[kRing], long i) {
     return ring[static_cast<std::size_t>(i) & (kRing - 1)];
 }
 
-// The largest magnitude of the signal from sample m to just before m + 1.
-double peakAfter(Limiter& l, long m) {
+// The largest magnitude of channel c's signal from sample m to just before m + 1.
+double peakAfter(Limiter& l, int c, long m) {
     double s[kTaps];
     for (int j = 0; j < kTaps; ++j)
-        s[j] = m + j - 3 < 0 ? 0.0 : at(l.signal, m + j - 3);
+        s[j] = m + j - 3 < 0 ? 0.0 : at(l.signal[c], m + j - 3);
     double between[3];
     betweenSamples(l.taps, s, between);
     double peak = magnitude(s[3]);
@@ -110,19 +143,23 @@ std::int16_t toSample(double v) {
 
 } // namespace
 
-void masterChannel(const float* mix, std::size_t frames, std::int16_t* out) {
+void masterSong(const float* left, const float* right, std::size_t frames, std::int16_t* out,
+                float* gains) {
+    Filters f;
     Limiter l;
     const long n = static_cast<long>(frames);
     constexpr long kLag = kInterpDelay + kLimiterLookahead - 1;
     for (long i = 0; i < n + kLag; ++i) {
-        const double x = i < n ? static_cast<double>(mix[i]) : 0.0;
-        const double y = (x - l.xPrev) + kDcPole * l.yPrev;
-        l.xPrev = x, l.yPrev = y;
-        at(l.signal, i) = y * kMasterGain;
+        const double x[2] = {i < n ? static_cast<double>(left[i]) : 0.0,
+                             i < n ? static_cast<double>(right[i]) : 0.0};
+        double y[2];
+        filterFrame(f, x, y);
+        at(l.signal[0], i) = y[0], at(l.signal[1], i) = y[1];
 
         const long m = i - kInterpDelay; // the newest sample whose peak is known
         if (m < 0) continue;
-        const double peak = peakAfter(l, m);
+        const double peakLeft = peakAfter(l, 0, m), peakRight = peakAfter(l, 1, m);
+        const double peak = peakLeft < peakRight ? peakRight : peakLeft;
         const double need = peak > kMasterCeiling ? kMasterCeiling / peak : 1.0;
         const double rising = l.released + (1.0 - l.released) * kLimiterRelease;
         const double windowMin = l.needed.push(m, need);
@@ -133,7 +170,10 @@ void masterChannel(const float* mix, std::size_t frames, std::int16_t* out) {
 
         const long j = m - (kLimiterLookahead - 1); // its gain is the mean of curve[j, m]
         if (j < 0 || j >= n) continue;
-        out[2 * j] = toSample(at(l.signal, j) * (l.curveSum / kLimiterLookahead));
+        const double gain = l.curveSum / kLimiterLookahead;
+        out[2 * j] = toSample(at(l.signal[0], j) * gain);
+        out[2 * j + 1] = toSample(at(l.signal[1], j) * gain);
+        if (gains) gains[j] = static_cast<float>(gain);
     }
 }
 

@@ -5,20 +5,27 @@
 // rules the build checks are described in song_notation.h.
 //
 // Form (bars); the picture ends at tick 658.6, two ticks into bar 41, with the sound faded out:
-//    0-3   intro: kick alone, closed hats from the second half of bar 2
-//    4-11  groove: bass on a C pedal, snare on 2 and 4; the bass starts its bar on the "and"
-//          of beat 1, off the kick
+//    0-3   intro: kick alone (short after its first bar), closed hats from the second half of
+//          bar 2
+//    4-11  groove: bass on a C pedal, snare on 4 only (the backbeat on 2 and 4 comes with the
+//          pads); the bass starts its bar on the "and" of beat 1, off the kick
 //   12-15  the pad's low voice enters alone: C C F Eb, with a pickup into bar 16
 //   16-27  arrival: cycle A = | Cm | Cm | Fm/C | Eb | three times, hats on the off-beats and
 //          beat 3, on every eighth from 24; crash from 24. The chord changes are rolled: the top
 //          voice pushes a sixteenth early, the low voice takes the downbeat with the kick, the
 //          middle voice follows a sixteenth late, so no two pad attacks land with the kick
-//   28-31  breakdown: cycle A on the pads alone over the short kick; a snare roll out of it
+//   28-31  breakdown: cycle A on the pads alone; the short kick and a snare roll out of it
 //   32-39  the last build: a plucked lead over cycle B = | Cm | Ab/C | Fm/C | Eb |, then
 //          | Cm | Ab/C | Fm/C | Gm7/C |; the high bell enters at 36 with short pings. The pluck
-//          plays over C minor and rests where its C would cover the chord's root or third
-//   40     landing: C minor on the downbeat with kick, snare, crash and the arpeggios' first
-//          note; the pads' chord rings through the picture's last two seconds
+//          plays over C minor and rests where its C would cover the chord's root or third. It
+//          rises in two halves: bars 32-35 over the short kick, one bass note a bar and no hats;
+//          bars 36-39 with the full kick, the pushed bass, hats on every eighth and the cymbal's
+//          rings. The last beat of bar 39 drops out (no kick, hats, snare, bass or pluck; the
+//          pads' Gm7 short) so that the landing lands
+//   40     landing: C minor on the downbeat with kick, snare, crash, the pads' C, G and (a
+//          sixteenth late) Eb and the arpeggios' first note; the bass and the pluck follow. No
+//          kick after the downbeat until the picture has ended: the chord rings alone through
+//          the picture's last two seconds
 // After the picture the soundtrack goes on (the whole song, --audio):
 //   41-47  arpeggios: Cm Cm Cm Fm/C Eb Ab/C Bb/C
 //   48-51  drive: Ab/C Fm/C Eb Cm, bass and snare back; the pads' last chord on bar 51
@@ -68,7 +75,7 @@ inline constexpr Pattern kPluckBars[] = {
     {"pickup2", ". . . . . . . . . . . . . . Eb4:4 . |"},
     {"echo", ". . . . . . . . Eb4:4 . . . . . . . |"},
     {"fifth", ". . . D3:3 . . . . . . . . . . . . |"},
-    {"land", "C3:3 . . C4:4 . . Eb4:4 . . . . . . . . . |"},
+    {"land", ". . . C4:4 . . Eb4:4 . . . . . . . . . |"},
     {"fm-reply", "C4:4 . . D4:4 . . C4:4 . . . . . . . . . |"},
     {"lead-in", ". . . . . . . . . . . . D4:4 . . . |"},
     {"last", "C3:3 . . . . . . . . . . . . . . . |"},
@@ -99,7 +106,7 @@ inline constexpr Part kBass{kBassNotes, {}, kBassBars,
     "-*4 | sub sub-off*3 root*3 root-turn | root root fourth third |"
     " root root-push fourth third | root root-push fourth third |"
     " root root-push fourth third | -*4 |"
-    " root root root third | root root fourth root | last late |"
+    " sub-off*3 third | root-push root-push fourth root | sub-off late |"
     " root-push root-push fourth third root-push root-push | root-push root-push fourth third |"
     " root-push root-push fourth third-run | root-push root-push fourth third-run |"
     " root-push root-push fourth third | end"};
@@ -124,7 +131,7 @@ inline constexpr Pattern kPadLowBars[] = {
     {"cm-chop2", ". . C4:2 . . . C4:8 . . . . . . . C4:2 . |"},
     {"ab-chop", "C4:8 . . . . . . . . . . C4:5 . . . . |"},
     {"ab-low", "C3:3 . . . . . . . . . . C3:2 . . . . |"},
-    {"g7", "D4:5 . . . . . . . . . . C3:1 . . . . |"},
+    {"g7", "D4:5 . . . . . . . . . . . . . . . |"},
     {"fm-chop", "F4:16 . . . . . . . . . C3:2 . . . . . |"},
     {"eb-chop", "Eb4:2 . . . . . Eb4:2 . . . . D4:5 . . . . |"},
     {"eb-chop2", "Eb4:2 . . . . . Eb4:2 . . . . . . . C3:1 . |"},
@@ -132,15 +139,15 @@ inline constexpr Pattern kPadLowBars[] = {
     {"stab", ". . . . C4:2 . . . C3:2 . C4:1 . C3:1 . C3:3 . |"},
     {"bb-lead", "F4:16 . . . . . . D4:5 . . . . . . D4:2 . |"},
     {"bb-sus2", "F4:16 . . . . . . D4:5 . . . . . . D4:2 . |"},
-    {"land", "C4:20+Eb4:15 . . . . . . . . . . . . . . . |"},
+    {"land", "C4:20 . . . . . . . . . . . . . . . |"},
     {"ab-knock", "C4:12 . . . . . . . . . . . . . C3:1 . |"},
 };
 // clang-format off
 inline constexpr Part kPadLow{kPadLowNotes, {}, kPadLowBars,
     "-*12 | cm cm-knock fm eb |"
-    " cm cm-pulse3 fm-push eb-pick | cm cm-pulse3 fm-push eb-pick |"
-    " cm cm-pulse3 fm-push2 eb-pick | cm cm-pulse3 fm-push2 - |"
-    " cm-chop ab-low fm-chop eb-chop | cm-chop ab-low fm-chop g7 | land stab |"
+    " cm - fm-push - | cm cm-pulse3 fm-push eb-pick |"
+    " cm - fm-push - | cm - fm-push - |"
+    " cm-chop ab-chop fm-chop eb-chop | cm-chop ab-low fm-chop g7 | land stab |"
     " cm-chop ab-chop fm-pick2 eb-chop2 ab-knock bb-sus2 |"
     " ab-low fm eb-chop2 cm"};
 // clang-format on
@@ -160,9 +167,6 @@ inline constexpr Pattern kPadMidBars[] = {
     {"ab-grace", ". Ab4:16 . . . . . . . . . . Eb3:1 . . . |"},
     {"g", ". G4:15 . . . . . . . . . . . . . . |"},
     {"g-turn", ". G4:15 . . . . . . . . F4:5 . . . . . |"},
-    {"g-bb", ". G4:15 . . . Bb4:2 . . . Bb4:2 . . . Bb4:2 . . |"},
-    {"land", "G4:15 . . . . . . . . . . . . . . . |"},
-    {"stab", ". . . . Eb4:1 . . . Eb4:2 . . . . . . . |"},
     {"eb-again", ". . . . . . . . . . Eb4:3 . . . . . |"},
     {"bb-stabs", ". . . . . . Bb4:2 . . . Bb4:2 . . . . . |"},
 };
@@ -170,7 +174,7 @@ inline constexpr Pattern kPadMidBars[] = {
 inline constexpr Part kPadMid{kPadMidNotes, {}, kPadMidBars,
     "-*15 pickup |"
     " eb31 - ab - | eb30 - ab-grace - | eb23 - ab - | eb20 - ab - |"
-    " eb31 ab ab g-turn | eb30 ab ab g-bb | land stab |"
+    " eb31 ab ab g-turn | eb30 ab ab bb-stabs | eb23 - |"
     " eb23 eb-again ab g ab bb-stabs |"
     " ab ab g eb31-on"};
 // clang-format on
@@ -194,10 +198,12 @@ inline constexpr Pattern kPadTopBars[] = {
     {"eb12", ". G4:12 . Bb3:2 . . . . . . . . . . . G4:23 |"},
     {"eb8", ". G4:8 . . . . . . . G3:2 . . . . . G4:18 |"},
     {"handover", ". G4:2 . . . Bb3:2 . . . . . . C3:2 . . . |"},
+    {"g8", ". G4:8 . . . . . . . . . . . . . . |"},
+    {"land", "G4:23 . . . . . . . . . . . . . . . |"},
 };
 // clang-format off
 inline constexpr Part kPadTop{kPadTopNotes, {}, kPadTopBars,
-    "-*16 | g20 sigh - eb14 | - bb low eb12 | - rise low eb8 | - sigh2 low handover"};
+    "-*16 | g20 sigh - eb14 | - bb low eb12 | - rise - eb8 | - sigh2 - handover | -*7 g8 land"};
 // clang-format on
 
 // Instrument 5: the high bell, from bar 36, short over the pads' held chords.
@@ -221,11 +227,13 @@ inline constexpr Pattern kBellBars[] = {
 };
 // clang-format off
 inline constexpr Part kBell{kBellNotes, {}, kBellBars,
-    "-*36 ping ping-late fm-ping d-ping | ping d-ping | - - ping - - - | ping-late - d-ping - |"
+    "-*36 ping ping-late fm-ping d-ping | ping-late d-ping | - - ping - - - | ping-late - d-ping - |"
     " c30 - fm-fall d | c46 - - rise | cm-pings - fm-fall2 d-late | c58"};
 // clang-format on
 
-// Instrument 6: arpeggios and a singing line, from bar 40.
+// Instrument 6: arpeggios and a singing line, from bar 40; before it, F4 and F5 on the beats of
+// the Fm bars in the arrival and the build, under the pads' F and Ab, which alone sank under the
+// kick's and the bass's C.
 inline constexpr RenderedNote kArpNotes[] = {{60, 2},  {62, 2}, {63, 4}, {63, 2}, {65, 2}, {65, 1},
                                              {72, 8},  {72, 2}, {74, 8}, {74, 2}, {74, 1}, {75, 14},
                                              {75, 12}, {75, 4}, {75, 2}, {77, 6}, {77, 2}, {77, 1},
@@ -250,18 +258,21 @@ inline constexpr Pattern kArpBars[] = {
     {"cm-under", "C5:2 . Eb5:2 . G5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:2 . |"},
     {"cm2-under", "C4:2 . C5:2 . Eb5:2 . G5:2 . Eb5:2 . C5:2 . G5:4 . Eb5:2 . |"},
     {"last", "C5:8 . . . . . . . . . . . . . . . |"},
+    {"fm-f", "F4:2 . . . F5:2 . . . F4:2 . . . F5:2 . . . |"},
 };
 // clang-format off
 inline constexpr Part kArp{kArpNotes, {}, kArpBars,
-    "-*40 | land after | cm cm2 fm eb ab bb-turn |"
+    "-*18 fm-f - | - - fm-f - | - - fm-f - | -*6 fm-f - | - - fm-f - |"
+    " land after | cm cm2 fm eb ab bb-turn |"
     " ab fm eb-run cm |"
     " cm-under cm2-under fm eb | cm-under cm-fall fm-grace eb-run | ab-sing fm-sing eb-sing cm-sing |"
     " last"};
 // clang-format on
 
 // Instrument 7: closed hat on the eighths, a shorter tick on the beat and a longer one between;
-// in the arrival's first two cycles and the build only the off-beats and beat 3, so most strokes
-// miss the kick's; none in the breakdown but its last bar, none under the landing chord.
+// in the arrival's first two cycles only the off-beats and beat 3, so most strokes miss the
+// kick's; none in the breakdown but its last bar, none in the build's first half and every
+// eighth in its second but the last beat; none under the landing chord.
 inline constexpr RenderedNote kHatNotes[] = {{60, 4}, {60, 2}};
 inline constexpr Alias kHatNames[] = {{"o", 0}, {"x", 1}};
 inline constexpr Pattern kHatBars[] = {
@@ -272,7 +283,7 @@ inline constexpr Pattern kHatBars[] = {
 };
 // clang-format off
 inline constexpr Part kHat{kHatNotes, kHatNames, kHatBars,
-    "- - enter groove*12 lift | off3*8 groove*4 - - - off | off3*8 - after | groove*5 lift | groove groove groove lift |"
+    "- - enter groove*12 lift | off3*8 groove*4 - - - off | -*4 groove*3 last | - after | groove*5 lift | groove groove groove lift |"
     " groove*7 last"};
 // clang-format on
 
@@ -287,12 +298,12 @@ inline constexpr Pattern kCymbalBars[] = {
 };
 // clang-format off
 inline constexpr Part kCymbal{kCymbalNotes, kCymbalNames, kCymbalBars,
-    "-*24 crash ring*3 -*4 | crash -*3 crash - - build4 | crash - | crash ring*5 |"
+    "-*24 crash ring*3 -*4 | crash -*3 crash ring ring - | crash - | crash ring*5 |"
     " crash - ring ring | crash ring*7 | crash ring - build4 | crash"};
 // clang-format on
 
-// Instrument 9: snare on 2 and 4, with fills into bars 16, 40 and 51, the hit that lands bar 40,
-// none in the breakdown but a roll out of it.
+// Instrument 9: snare on 4 in the groove, then on 2 and 4, with fills into bars 16 and 51, the hit
+// that lands bar 40 after a bar with its beat 2 only, none in the breakdown but a roll out of it.
 inline constexpr RenderedNote kSnareNotes[] = {{48, 1}};
 inline constexpr Alias kSnareNames[] = {{"S", 0}};
 inline constexpr Pattern kSnareBars[] = {
@@ -302,25 +313,29 @@ inline constexpr Pattern kSnareBars[] = {
     {"late", ". . . . S . . . . . . . . . S . |"},
     {"hit", "S . . . . . . . . . . . . . . . |"},
     {"re-entry", "S . . . . . . . . . . . . . . . |"},
+    {"drop", ". . . . S . . . . . . . . . . . |"},
+    {"four", ". . . . . . . . . . . . S . . . |"},
 };
 // clang-format off
 inline constexpr Part kSnare{kSnareNotes, kSnareNames, kSnareBars,
-    "-*4 back*11 fill | back*12 - - - roll | back*7 fill hit back | back*6 | back back back fill |"
+    "-*4 four*8 back*3 fill | back*12 - - - roll | back*7 drop hit back | back*6 | back back back fill |"
     " back*11 late | hit"};
 // clang-format on
 
-// Instrument 10: kick on every beat; K full length, k clipped to leave room for the bass on
-// the off-beats where the arrangement is full.
+// Instrument 10: kick on the beats; K full length, k clipped to leave room for the bass on
+// the off-beats where the arrangement is full. It rests in the breakdown but for its last bar,
+// on the last beat before the landing and under the landing's chord.
 inline constexpr RenderedNote kKickNotes[] = {{36, 4}, {36, 2}};
 inline constexpr Alias kKickNames[] = {{"K", 0}, {"k", 1}};
 inline constexpr Pattern kKickBars[] = {
     {"four", "K . . . K . . . K . . . K . . . |"}, {"push", "K . . . K . . . K . . . k . . . |"},
     {"one", "K . . . k . . . k . . . k . . . |"},  {"tight", "k . . . k . . . k . . . k . . . |"},
-    {"last", "k . . . . . . . . . . . . . . . |"},
+    {"last", "k . . . . . . . . . . . . . . . |"}, {"drop", "K . . . K . . . K . . . . . . . |"},
+    {"land", "K . . . . . . . . . . . . . . . |"}, {"after", ". . . . k . . . k . . . k . . . |"},
 };
 // clang-format off
 inline constexpr Part kKick{kKickNotes, kKickNames, kKickBars,
-    "four*7 push | four*7 push | one*12 tight*4 | one*8 | one tight |"
+    "four one*3 four*3 push | four*7 push | one*12 - - - tight | tight*4 four*3 drop | land after |"
     " one*6 | one*4 | one*12 | last"};
 // clang-format on
 

@@ -36,9 +36,10 @@ void genMusReference();
 // The song's three streams (songdata.h).
 SongStreams songStreams();
 
-// Renders channel `offset` of the song by the fast render, giving the reference's bits, and shows
-// every instrument's rendered notes to `observer` (see channel.h) before converting; for
-// auditioning. The wave tables must be built.
+// Renders channel `offset` of the song by the fast render into its workspace's mix (vars), giving
+// the reference's bits, and shows every instrument's rendered notes to `observer` (see channel.h)
+// before mixing; for auditioning. MusBuf is left alone: masterMixes converts once both channels
+// are mixed. The wave tables must be built.
 bool genChannelObserved(int offset, InstrumentObserver observer, void* context);
 
 } // namespace synth

@@ -1,7 +1,8 @@
 // The song's side of the page, one object (tarvaxenSong) for index.html and the program's sound
 // backend (platform/web/audio.cpp):
 //   - render(whole, onProgress) renders the song in two Web Workers (tarvaxen-song.js, one per
-//     channel: the build has no threads, so the channels render side by side), passes their
+//     channel: the build has no threads, so the channels render side by side; the right one's
+//     mix is then handed to the left one, which masters both), passes their
 //     progress on as one share from 0 to 1, and resolves to {buffer, samples, ms}: buffer the
 //     AudioBuffer the show plays (the song up to the picture's end, two float channels at
 //     44,100 Hz), samples the whole song's 16-bit channels [left, right] when `whole` asked for
@@ -22,7 +23,9 @@ const tarvaxenSong = {
         const begin = performance.now();
         const shares = [0, 0];
         const workers = [0, 1].map(() => new Worker("tarvaxen-song.js"));
-        const channels = workers.map((worker, channel) => new Promise((resolve, reject) => {
+        // Each worker's promise settles with its answer after its progress: the right worker's
+        // mix, the left worker's mastered song.
+        const answers = workers.map((worker, channel) => new Promise((resolve, reject) => {
             worker.onmessage = ({data}) => {
                 if (data.error) return reject(new Error(data.error));
                 if (data.progress === undefined) return resolve(data);
@@ -35,12 +38,15 @@ const tarvaxenSong = {
             };
             worker.postMessage({channel, whole});
         }));
-        const rendered = Promise.all(channels).then(async ([left, right]) => {
-            const buffer = new AudioBuffer({numberOfChannels: 2, length: left.floats.length,
+        const rendered = answers[1].then(({mix}) => {
+            // The left worker takes it after its own render, its messages being handled in turn.
+            workers[0].postMessage({mix}, [mix.buffer]);
+            return answers[0];
+        }).then(async ({floats, samples}) => {
+            const buffer = new AudioBuffer({numberOfChannels: 2, length: floats[0].length,
                                             sampleRate: tarvaxenSong.rate});
-            await tarvaxenSong.fill(buffer, [left.floats, right.floats]);
-            return {buffer, samples: whole ? [left.samples, right.samples] : null,
-                    ms: performance.now() - begin};
+            await tarvaxenSong.fill(buffer, floats);
+            return {buffer, samples: whole ? samples : null, ms: performance.now() - begin};
         });
         const end = () => workers.forEach((worker) => worker.terminate());
         rendered.then(end, end);

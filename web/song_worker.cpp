@@ -2,8 +2,9 @@
 // Worker of the page. The build has no threads (docs/web.md), so the page starts one worker per
 // channel and the two render side by side; song_worker.js, put before this program's
 // JavaScript, answers the page's messages. The render's progress goes to the page as it runs.
-// MusBuf holds the rendered channel in its half of every frame, mastered by the same final
-// conversion as the native song's (synth/master.h); the other half stays zero.
+// A worker renders its channel's mix; the final conversion takes both mixes at once
+// (synth/master.h), so one worker is handed the other's mix and masters MusBuf as the native
+// song does.
 #include "driver/timeline.h"
 #include "synth/fastsong.h"
 #include "synth/synth.h"
@@ -26,17 +27,27 @@ void progress(double share, void*) {
 
 extern "C" {
 
-// Renders channel `channel` (0 left, 1 right) of the song into frames [0, frames) of MusBuf
-// (all of it when frames is larger) and returns MusBuf; null when the render's memory cannot
-// be had.
-EMSCRIPTEN_KEEPALIVE const std::int16_t* tarvaxen_render_channel(int channel, unsigned frames) {
+// Renders channel `channel` (0 left, 1 right) of the song into its mix and returns the mix (the
+// song's frames are what mastering reads of it); null when the render's memory cannot be had.
+EMSCRIPTEN_KEEPALIVE float* tarvaxen_render_channel(int channel) {
     if (!synth::reserveMemory()) return nullptr;
     synth::buildWaveTables();
     const unsigned set = channel == 0 ? synth::kLeftChannel : synth::kRightChannel;
     synth::RenderOptions options;
     options.progress = progress;
-    synth::renderSong(synth::songStreams(), set, synth::MusBuf,
-                      std::min<std::size_t>(frames, synth::kMusFrames), options);
+    synth::renderSong(synth::songStreams(), set, synth::MusBuf, synth::kMusFrames, options);
+    return synth::vars[channel].mix;
+}
+
+// Channel `channel`'s mix, where the other worker's mix is put before mastering.
+EMSCRIPTEN_KEEPALIVE float* tarvaxen_mix(int channel) {
+    return synth::vars[channel].mix;
+}
+
+// Masters both mixes into frames [0, frames) of MusBuf (all of it when frames is larger) and
+// returns MusBuf.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* tarvaxen_master(unsigned frames) {
+    synth::masterMixes(synth::MusBuf, std::min<std::size_t>(frames, synth::kMusFrames));
     return synth::MusBuf;
 }
 

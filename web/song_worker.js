@@ -1,10 +1,13 @@
 // The song worker's side of the messages, put before the program's own JavaScript
 // (tarvaxen-song.js, song_worker.cpp). The page posts {channel, whole}: channel 0 (left) or 1
 // (right); whole asks for the whole song's 16-bit samples too, as a test hashes them. The worker
-// answers {progress} as the render goes (a share from 0 to 1, in steps of at least 1%), then
-// {channel, floats, samples}: floats the channel's show part (up to the picture's end) as the
-// AudioBuffer holds it, sample / 32768; samples the whole channel when asked for. Both are
-// transferred, not copied. A fault answers {error}.
+// answers {progress} as the render goes (a share from 0 to 1, in steps of at least 1%). The
+// final conversion takes both channels' mixes, so the right worker then answers {mix}, its
+// channel's mix over the song's frames, which the page hands to the left worker as {mix}; the
+// left worker masters both and answers {floats, samples}: floats the two channels' show part
+// (up to the picture's end) as the AudioBuffer holds it, sample / 32768; samples the whole
+// channels' 16-bit samples when asked for. Everything is transferred, not copied. A fault
+// answers {error}.
 let songWorkerShown = -1;
 
 function songWorkerProgress(share) {
@@ -23,26 +26,44 @@ function songWorkerChannel(interleaved, channel, frames, Kind, scale) {
     return out;
 }
 
+let songWorkerAsked = null;
+
 onmessage = async (event) => {
     await songWorkerReady;
     try {
-        songWorkerRender(event.data.channel, event.data.whole);
+        if (event.data.mix) return songWorkerMaster(event.data.mix);
+        songWorkerAsked = event.data;
+        songWorkerRender(event.data.channel);
     } catch (error) {
         postMessage({error: "the song's worker failed: " + error});
     }
 };
 
-// The whole channel is rendered even when only the show's part is kept: its final conversion
-// has state and looks ahead, so a render cut at the show's end would master its last samples
+// The right channel's mix goes to the page as it is; the left one stays for mastering.
+function songWorkerRender(channel) {
+    const at = Module["_tarvaxen_render_channel"](channel) >> 2;
+    if (at === 0) throw new Error("not enough memory for the song's render");
+    if (channel === 0) return;
+    const mix = HEAPF32.slice(at, at + Module["_tarvaxen_song_frames"]());
+    postMessage({mix}, [mix.buffer]);
+}
+
+// The whole song is mastered even when only the show's part is kept: the final conversion has
+// state and looks ahead, so a conversion cut at the show's end would master its last samples
 // differently from the native song.
-function songWorkerRender(channel, whole) {
+function songWorkerMaster(rightMix) {
     const show = Module["_tarvaxen_show_frames"]();
     const frames = Module["_tarvaxen_song_frames"]();
-    const at = Module["_tarvaxen_render_channel"](channel, frames) >> 1;
-    if (at === 0) throw new Error("not enough memory for the song's render");
+    HEAPF32.set(rightMix, Module["_tarvaxen_mix"](1) >> 2);
+    const at = Module["_tarvaxen_master"](frames) >> 1;
     const interleaved = HEAP16.subarray(at, at + 2 * frames);
-    const reply = {channel, floats: songWorkerChannel(interleaved, channel, show, Float32Array,
-                                                      1 / 32768)};
-    if (whole) reply.samples = songWorkerChannel(interleaved, channel, frames, Int16Array, 1);
-    postMessage(reply, [reply.floats.buffer].concat(whole ? [reply.samples.buffer] : []));
+    const floats = [0, 1].map((c) => songWorkerChannel(interleaved, c, show, Float32Array,
+                                                       1 / 32768));
+    const reply = {floats};
+    const transfer = floats.map((f) => f.buffer);
+    if (songWorkerAsked.whole) {
+        reply.samples = [0, 1].map((c) => songWorkerChannel(interleaved, c, frames, Int16Array, 1));
+        transfer.push(...reply.samples.map((s) => s.buffer));
+    }
+    postMessage(reply, transfer);
 }

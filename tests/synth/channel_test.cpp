@@ -2,7 +2,6 @@
 // song, every rendered note of the song's instruments, and the whole song's render.
 #include "synth/channel.h"
 #include "synth/envelope.h"
-#include "synth/master.h"
 #include "synth/song_score.h"
 #include "synth/songdata.h"
 #include "synth/synth.h"
@@ -35,8 +34,7 @@ constexpr SongStreams kTinySong{kTinyInstdata, kTinyNotepos, kTinyNotesamp};
 constexpr std::size_t kSecondEvent = 136 * kTickSamples;
 
 TEST_F(ChannelRender, EventsAtOnePositionAddUpAndTwoByteDeltasMoveFar) {
-    std::vector<std::int16_t> out(2 * (kSecondEvent + 30000), 0x5555);
-    ASSERT_TRUE(renderChannel(ws, 2, kTinySong, out.data(), out.size() / 2));
+    ASSERT_TRUE(renderChannel(ws, 2, kTinySong));
     EXPECT_EQ(ws.positions.instdata, sizeof kTinyInstdata);
     EXPECT_EQ(ws.positions.notepos, sizeof kTinyNotepos);
     EXPECT_EQ(ws.positions.notesamp, sizeof kTinyNotesamp);
@@ -53,34 +51,25 @@ TEST_F(ChannelRender, EventsAtOnePositionAddUpAndTwoByteDeltasMoveFar) {
         ASSERT_EQ(ws.mix[kSecondEvent + k], note1[k]) << k;
     EXPECT_GT(*std::max_element(ws.mix, ws.mix + length0), 0.1f);
 
-    // The right channel writes the second half of each frame, its mix mastered, and leaves the
-    // first alone.
-    std::vector<std::int16_t> mastered(out.size());
-    masterChannel(ws.mix, out.size() / 2, mastered.data());
-    for (std::size_t i = 0; i < out.size() / 2; ++i) {
-        ASSERT_EQ(out[2 * i], 0x5555) << i;
-        ASSERT_EQ(out[2 * i + 1], mastered[2 * i]) << i;
-    }
-    EXPECT_EQ(out[1], 0); // a note starting at frame 0 is silent there
+    EXPECT_EQ(ws.mix[0], 0.0f); // a note starting at frame 0 is silent there
 }
 
 TEST_F(ChannelRender, RerenderStartsFromSilence) {
-    std::vector<std::int16_t> first(2 * 1000), second(2 * 1000);
-    renderChannel(ws, 0, kTinySong, first.data(), 1000);
-    renderChannel(ws, 0, kTinySong, second.data(), 1000);
-    EXPECT_EQ(first, second);
+    renderChannel(ws, 0, kTinySong);
+    const std::vector<float> first(ws.mix, ws.mix + kSecondEvent + 30000);
+    renderChannel(ws, 0, kTinySong);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), ws.mix));
 }
 
-TEST_F(ChannelRender, ObserverCanStopTheRenderBeforeAnythingIsWritten) {
-    std::vector<std::int16_t> out(2 * 1000, 0x5555);
+TEST_F(ChannelRender, ObserverCanStopTheRenderBeforeAnythingIsMixed) {
     int calls = 0;
     const auto stop = [](const RenderedNotes& notes, void* context) {
         ++*static_cast<int*>(context);
         return notes.count != 2;
     };
-    EXPECT_FALSE(renderChannel(ws, 0, kTinySong, out.data(), 1000, stop, &calls));
+    EXPECT_FALSE(renderChannel(ws, 0, kTinySong, stop, &calls));
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0x5555; }));
+    EXPECT_TRUE(std::all_of(ws.mix, ws.mix + kSecondEvent + 30000, [](float s) { return s == 0; }));
 }
 
 // Every rendered note of the song's instruments, one event each: its length is ceil(N / 4) of
@@ -109,9 +98,7 @@ TEST_F(ChannelRender, EverySongNoteHasItsDecimatedLengthAndStartsAtZero) {
         s.storeSizes.push_back(notes.slots[notes.count]);
         return true;
     };
-    std::vector<std::int16_t> out(2);
-    renderChannel(ws, 0, {instdata.data(), notepos.data(), notesamp.data()}, out.data(), 1, check,
-                  &seen);
+    renderChannel(ws, 0, {instdata.data(), notepos.data(), notesamp.data()}, check, &seen);
     ASSERT_EQ(seen.storeSizes.size(), instruments);
     EXPECT_EQ(seen.storeSizes[4], 1331585u);
 }

@@ -50,7 +50,8 @@ void expectSameNotes(const Notes& expected, const Notes& actual) {
 Notes referenceRender(const SongStreams& song, std::int16_t* out, std::size_t frames) {
     Notes notes;
     for (int offset : {0, 2})
-        renderChannel(vars[offset / 2], offset, song, out, frames, Notes::keep, &notes);
+        renderChannel(vars[offset / 2], offset, song, Notes::keep, &notes);
+    masterMixes(out, frames);
     return notes;
 }
 
@@ -173,22 +174,29 @@ TEST(CraftedSongs, FastRenderIsTheReferenceForEveryKernelSetAndThreadCount) {
     }
 }
 
-TEST(CraftedSongs, OneChannelLeavesTheOtherHalfAloneAndAStoppedRenderWritesNothing) {
+// A channel rendered alone leaves its mix, the reference's, and writes no frame; the two mixes
+// mastered afterwards are the reference's frames. A stopped render writes nothing.
+TEST(CraftedSongs, OneChannelLeavesItsMixAndAStoppedRenderWritesNothing) {
     buildWaveTables();
     constexpr std::size_t frames = 30000;
     CraftedSong song = craftedSongs()[1];
     const SongStreams streams = song.streams();
     std::vector<std::int16_t> expected(2 * frames);
     referenceRender(streams, expected.data(), frames);
+    std::vector<float> referenceMix[2] = {{vars[0].mix, vars[0].mix + frames},
+                                          {vars[1].mix, vars[1].mix + frames}};
     for (const unsigned channel : {kLeftChannel, kRightChannel}) {
-        std::vector<std::int16_t> out(2 * frames, 0x5555);
-        ASSERT_TRUE(renderSong(streams, channel, out.data(), frames));
+        std::vector<std::int16_t> untouched(2 * frames, 0x5555);
+        ASSERT_TRUE(renderSong(streams, channel, untouched.data(), frames));
         const std::size_t mine = channel == kLeftChannel ? 0 : 1;
-        for (std::size_t i = 0; i < frames; ++i) {
-            ASSERT_EQ(out[2 * i + mine], expected[2 * i + mine]) << i;
-            ASSERT_EQ(out[2 * i + 1 - mine], 0x5555) << i;
-        }
+        EXPECT_TRUE(
+            std::equal(referenceMix[mine].begin(), referenceMix[mine].end(), vars[mine].mix));
+        EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(),
+                                [](std::int16_t s) { return s == 0x5555; }));
     }
+    std::vector<std::int16_t> mastered(2 * frames);
+    masterMixes(mastered.data(), frames);
+    EXPECT_EQ(mastered, expected);
     std::vector<std::int16_t> out(2 * frames, 0x5555);
     const auto stop = [](const RenderedNotes&, void*) { return false; };
     EXPECT_FALSE(

@@ -96,10 +96,10 @@ TEST(SongEvents, EachInstrumentMatchesTheSummary) {
         std::size_t notesPlayed;
     };
     constexpr Row kSummary[] = {
-        {"pluck", 61, 512, 1024, 7},   {"bass", 137, 64, 1030, 4},    {"pad low", 86, 192, 816, 16},
-        {"pad mid", 37, 252, 816, 13}, {"pad top", 22, 256, 508, 15}, {"bell", 24, 576, 1024, 8},
-        {"arp", 159, 640, 1024, 21},   {"hat", 375, 34, 954, 2},      {"cymbal", 35, 384, 1024, 3},
-        {"snare", 125, 68, 1024, 1},   {"kick", 257, 0, 1024, 2}};
+        {"pluck", 60, 512, 1024, 7},   {"bass", 136, 64, 1030, 4},    {"pad low", 71, 192, 816, 16},
+        {"pad mid", 33, 252, 816, 11}, {"pad top", 22, 256, 640, 15}, {"bell", 24, 576, 1024, 8},
+        {"arp", 179, 288, 1024, 21},   {"hat", 365, 34, 954, 2},      {"cymbal", 33, 384, 1024, 3},
+        {"snare", 114, 76, 1024, 1},   {"kick", 240, 0, 1024, 2}};
     ASSERT_EQ(song().instruments.size(), kInstruments);
     ASSERT_EQ(std::size(kSummary), kInstruments) << "one row per instrument of the score";
     for (std::size_t i = 0; i < kInstruments; ++i) {
@@ -130,13 +130,19 @@ TEST(SongEvents, TellingRowsAppearAsBytesAndEvents) {
         std::search(notepos.data() + lead.noteposStart + 2, leadEnd, kDelta136, kDelta136 + 2),
         leadEnd);
 
-    // The kick: tick 0 on rendered note 0, then every beat, the last on rendered note 1.
+    // The kick: tick 0 on rendered note 0, then on beats only, the last on rendered note 1; it
+    // rests in the breakdown but for its last bar, on the beat before the landing and after the
+    // landing's downbeat until the picture has ended (tick 658.6), so the show ends on the chord.
     const auto& kick = instrumentNamed("kick").events;
     EXPECT_EQ(notepos[instrumentNamed("kick").noteposStart], 0);
     EXPECT_EQ(kick.front().note, 0);
     EXPECT_EQ(kick.back().note, 1);
-    for (std::size_t k = 1; k < kick.size(); ++k)
-        EXPECT_EQ(kick[k].tick - kick[k - 1].tick, 4u);
+    std::vector<std::uint32_t> gaps;
+    for (std::size_t k = 1; k < kick.size(); ++k) {
+        EXPECT_EQ(kick[k].tick % 4, 0u);
+        if (kick[k].tick - kick[k - 1].tick != 4) gaps.push_back(kick[k - 1].tick);
+    }
+    EXPECT_EQ(gaps, (std::vector<std::uint32_t>{444, 632, 640}));
 
     // The hats: every 2 ticks from 34 on for their first bars, and only ever on the eighths.
     const auto& hats = instrumentNamed("hat").events;
